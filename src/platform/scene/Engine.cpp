@@ -1,0 +1,76 @@
+#include "platform/scene/Engine.h"
+
+#include <cassert>
+
+#include "platform/scene/Template.h"
+#include "platform/sequence/Sequence.h"
+#include "platform/tween/Tweens.h"
+
+namespace scramble {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), random(config.seed) {
+    assert(!gCurrent && "Engine: only one engine may exist at a time; destroy the previous one first");
+    gCurrent = this;
+    tweens = std::make_unique<Tweens>();
+    sequences = std::make_unique<SequenceScheduler>();
+    templates = std::make_unique<TemplateLibrary>(config.assetsDir);
+    scene = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+    // Objects first (their components may reach systems), then the systems in reverse order.
+    scene.reset();
+    sequences.reset();
+    tweens.reset();
+    while (!systems.empty()) systems.pop_back();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent && "Engine::Current: no engine exists; create one before using the scene");
+    return *gCurrent;
+}
+
+Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+void Engine::Frame(float dt) {
+    time.unscaledDeltaTime = dt;
+    time.deltaTime = dt * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += dt;
+
+    queue.Drain();
+    for (auto& s : systems) s->BeginFrame();
+
+    scene->RunStarts();
+    scene->RunUpdates();
+    sequences->Tick(time.time, time.frameCount);
+    tweens->Update(time.deltaTime);
+    for (auto& s : systems) s->AfterUpdate();
+
+    fixedAccumulator += time.deltaTime;
+    int steps = 0;
+    // A small tolerance keeps a fixed 1/60 frame at exactly one step despite rounding.
+    while (fixedAccumulator >= double(time.fixedDeltaTime) - 1e-7 && steps < config.maxFixedStepsPerFrame) {
+        fixedAccumulator -= time.fixedDeltaTime;
+        ++steps;
+        for (auto& s : systems) s->FixedStep(time.fixedDeltaTime);
+    }
+    if (steps == config.maxFixedStepsPerFrame && fixedAccumulator > time.fixedDeltaTime) fixedAccumulator = 0;
+
+    scene->RunLateUpdates();
+    scene->ApplyDestroys(time.time);
+    for (auto& s : systems) s->EndFrame();
+    ++time.frameCount;
+}
+
+void Engine::Simulate(float seconds, float dt) {
+    double end = time.time + seconds - 1e-6;
+    while (time.time < end) Frame(dt);
+}
+
+}  // namespace scramble

@@ -1,0 +1,101 @@
+#pragma once
+// The engine of one run: the scene, the clocks, the random generator, tweens, timed sequences,
+// templates and the platform systems (physics, navigation, input, rendering, audio...).
+//
+// One frame, in this order: systems' input step (the frame-thread queue is drained first) ->
+// Start of newly active components -> Update -> timed sequences due -> tweens and delayed calls due
+// -> fixed physics steps (systems' FixedStep, events dispatched after each) -> LateUpdate ->
+// deferred destroys -> systems' render step.
+#include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+
+namespace scramble {
+
+class Tweens;
+class SequenceScheduler;
+class TemplateLibrary;
+
+/// A platform module that takes part in the frame. Every step is optional.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    /// Input and other per-frame intake, before any component runs.
+    virtual void BeginFrame() {}
+    /// After Update, sequences and tweens, before physics (navigation agents steer here).
+    virtual void AfterUpdate() {}
+    /// One fixed step of `dt` seconds.
+    virtual void FixedStep(float dt) {}
+    /// After LateUpdate and destroys (drawing).
+    virtual void EndFrame() {}
+};
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    std::filesystem::path assetsDir;
+    /// Physics steps taken at most in one frame; a longer frame drops the rest of its time.
+    int maxFixedStepsPerFrame = 5;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this run. Exactly one exists at a time. [Limit: an engine must exist]
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    Scene& GetScene() { return *scene; }
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+    Random& GetRandom() { return random; }
+    Tweens& GetTweens() { return *tweens; }
+    SequenceScheduler& Sequences() { return *sequences; }
+    TemplateLibrary& Templates() { return *templates; }
+    MainThreadQueue& Queue() { return queue; }
+    const EngineConfig& Config() const { return config; }
+
+    /// Adds a system; systems take part in the frame in the order they were added.
+    template <class S>
+    S& AddSystem(std::unique_ptr<S> system) {
+        S& ref = *system;
+        systemsByType[std::type_index(typeid(S))] = system.get();
+        systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class S>
+    S* GetSystem() const {
+        auto it = systemsByType.find(std::type_index(typeid(S)));
+        return it == systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    /// Runs one frame whose real length is `dt` seconds.
+    void Frame(float dt);
+    /// Runs frames of `dt` until `seconds` of game time have passed.
+    void Simulate(float seconds, float dt = 1.0f / 60.0f);
+
+private:
+    EngineConfig config;
+    Time time;
+    Random random;
+    MainThreadQueue queue;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Tweens> tweens;
+    std::unique_ptr<SequenceScheduler> sequences;
+    std::unique_ptr<TemplateLibrary> templates;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType;
+    double fixedAccumulator = 0;
+};
+
+}  // namespace scramble

@@ -1,0 +1,113 @@
+#pragma once
+// Templates ("prefabs"): JSON files under the assets folder, addressed by resource path without the
+// extension ("Managers/RankManager" is assets/Managers/RankManager.json).
+//
+// An object of a template:
+//   { "name": "Gate", "tag": "", "layer": "Default", "active": true,
+//     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "GateObject", "enabled": true, "speed": 4, "gateTransform": "Door" } ],
+//     "children": [ ... ] }
+// A child may instead copy another template: { "prefab": "Obstacles/Bomb", "name": ..., "position":
+// ..., "set": { "BombObject": { "bombRadius": 5 } }, "components": [ ...added... ] }; "set" overrides
+// fields of the first component of that kind on the copied root.
+// References to objects are paths from the root of the template that authored them ("." is the root,
+// "Frame/Text" a grandchild). A reference to another template is its resource path.
+//
+// Loading checks everything (kinds, fields, value types, references) and refuses a bad template with
+// one message naming the file, the object path and the field; a loaded template always copies.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Expected.h"
+#include "platform/scene/FieldCodec.h"
+
+namespace scramble {
+
+class SceneObject;
+class Transform;
+struct ComponentKind;
+
+class Template {
+public:
+    struct FieldLayer {
+        const Json* fields;  // into `documents`
+        int scope;           // node whose subtree the layer's paths are relative to
+        std::string file;
+    };
+    struct ComponentSpec {
+        const ComponentKind* kind;
+        bool enabled = true;
+        std::vector<FieldLayer> layers;
+    };
+    struct Node {
+        std::string name, tag, layer;
+        bool active = true;
+        Vec3 position, scale{1, 1, 1};
+        Quat rotation;
+        int parent = -1;
+        std::vector<int> children;
+        std::vector<ComponentSpec> components;
+        std::string path;  // for messages: from the outermost root
+        std::string file;
+    };
+
+    const std::string& ResourcePath() const { return resourcePath; }
+    const std::vector<Node>& Nodes() const { return nodes; }
+    /// Index of the node at `path` relative to node `scope`, or -1.
+    int Resolve(int scope, std::string_view path) const;
+
+private:
+    friend class TemplateLibrary;
+    std::string resourcePath;
+    std::vector<Node> nodes;
+    std::vector<std::shared_ptr<Json>> documents;  // keep every parsed file that fields point into
+};
+
+/// A reference to a template, authored as its resource path.
+struct TemplateRef {
+    std::string path;
+    bool IsSet() const { return !path.empty(); }
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool Decode(const Json& j, DecodeContext& ctx, TemplateRef& out);
+};
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path assetsDir);
+
+    const std::filesystem::path& AssetsDir() const { return assetsDir; }
+    void SetAssetsDir(std::filesystem::path dir);
+
+    /// Loads (once) and checks the template at `resourcePath`.
+    Expected<const Template*> Load(std::string_view resourcePath);
+    /// Copies a loaded template under `parent` (a root when nullptr), keeping the template's
+    /// placement relative to the parent. Creation steps of active objects run before it returns.
+    SceneObject& Instantiate(const Template& t, Transform* parent = nullptr);
+    /// Loads and copies; refuses (with the loader's message) a template that does not load.
+    Expected<SceneObject*> Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
+    /// Copies a template that a TemplateRef names. [Limit: the reference was checked at load]
+    SceneObject& Instantiate(const TemplateRef& ref, Transform* parent = nullptr);
+
+    /// Every resource path under the assets folder that holds a template (for the load-all test).
+    std::vector<std::string> AllResourcePaths() const;
+    void ClearCache();
+
+private:
+    Expected<std::shared_ptr<Template>> Parse(const std::string& resourcePath);
+    bool Expand(Template& t, const Json& obj, const std::string& file, int parent, int scope,
+                const std::string& parentPath, std::string& error);
+    bool Validate(Template& t, std::string& error);
+
+    std::filesystem::path assetsDir;
+    std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
+    std::set<std::string, std::less<>> loading;
+};
+
+}  // namespace scramble

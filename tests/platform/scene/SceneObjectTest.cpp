@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "support/EngineFixture.h"
+
+namespace scramble {
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string l = "probe") : label(std::move(l)) {}
+    std::string label;
+    void Awake() override { gEvents->push_back(label + ":awake"); }
+    void OnEnable() override { gEvents->push_back(label + ":enable"); }
+    void Start() override { gEvents->push_back(label + ":start"); }
+    void Update() override { gEvents->push_back(label + ":update"); }
+    void OnDisable() override { gEvents->push_back(label + ":disable"); }
+    void OnDestroy() override { gEvents->push_back(label + ":destroy"); }
+};
+
+/// Deactivates and destroys others from inside the update walk.
+class Saboteur : public Component {
+public:
+    SceneObject* victim = nullptr;
+    SceneObject* spawnParent = nullptr;
+    void Update() override {
+        if (victim) {
+            victim->SetActive(false);
+            GetEngine().GetScene().Destroy(*victim);
+            victim = nullptr;
+        }
+        if (spawnParent) {
+            auto& o = GetEngine().GetScene().CreateObject("spawned", &spawnParent->transform);
+            o.AddComponent<Probe>("spawned");
+            spawnParent = nullptr;
+        }
+    }
+};
+
+class SceneObjectTest : public testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        gEvents = &events;
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneObjectTest, HooksRunInTheirDocumentedOrder) {
+    auto& o = scene().CreateObject("a");
+    o.AddComponent<Probe>();
+    EXPECT_EQ(events, (std::vector<std::string>{"probe:awake", "probe:enable"}));
+    Frame();
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:update",
+                                                "probe:update"}));
+}
+
+TEST_F(SceneObjectTest, DeactivatingAParentDisablesEveryActiveDescendantOnce) {
+    auto& parent = scene().CreateObject("parent");
+    auto& child = scene().CreateObject("child", &parent.transform);
+    auto& hidden = scene().CreateObject("hidden", &parent.transform);
+    hidden.SetActive(false);
+    child.AddComponent<Probe>("child");
+    hidden.AddComponent<Probe>("hidden");
+    events.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(events, std::vector<std::string>{"child:disable"});
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    events.clear();
+    parent.SetActive(true);
+    // The hidden child stays inactive and has never woken.
+    EXPECT_EQ(events, std::vector<std::string>{"child:enable"});
+    hidden.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"child:enable", "hidden:awake", "hidden:enable"}));
+}
+
+TEST_F(SceneObjectTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto& o = scene().CreateObject("doomed");
+    o.AddComponent<Probe>();
+    Ref<SceneObject> ref(&o);
+    scene().Destroy(o);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(o.IsDestroyPending());
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(events.back(), "probe:destroy");
+}
+
+TEST_F(SceneObjectTest, DestroyAfterADelayWaitsForGameTime) {
+    auto& o = scene().CreateObject("effect");
+    Ref<SceneObject> ref(&o);
+    scene().Destroy(o, 5);
+    Simulate(4.9f);
+    EXPECT_TRUE(ref);
+    Simulate(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneObjectTest, UpdateWalkSurvivesObjectsRemovedAndAddedDuringIt) {
+    auto& a = scene().CreateObject("a");
+    auto& b = scene().CreateObject("b");
+    auto& sab = a.AddComponent<Saboteur>();
+    b.AddComponent<Probe>("b");
+    sab.victim = &b;
+    sab.spawnParent = &a;
+    events.clear();
+    Frame();
+    // b was deactivated before its turn: no update; the spawned component waits for the next frame.
+    EXPECT_EQ(events, (std::vector<std::string>{"b:start", "b:disable", "spawned:awake", "spawned:enable",
+                                                "b:destroy"}));
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"spawned:start", "spawned:update"}));
+}
+
+TEST_F(SceneObjectTest, ReparentingKeepsOrResetsTheWorldPlacement) {
+    auto& parent = scene().CreateObject("parent");
+    parent.transform.SetPosition({10, 0, 0});
+    parent.transform.SetEulerAngles({0, 90, 0});
+    auto& a = scene().CreateObject("a");
+    a.transform.SetPosition({1, 2, 3});
+    a.transform.SetParent(&parent.transform, true);
+    EXPECT_NEAR(a.transform.Position().x, 1, 1e-4);
+    EXPECT_NEAR(a.transform.Position().z, 3, 1e-4);
+    auto& b = scene().CreateObject("b");
+    b.transform.SetPosition({1, 2, 3});
+    b.transform.SetParent(&parent.transform, false);
+    EXPECT_NEAR(b.transform.LocalPosition().x, 1, 1e-6);
+    // Local (1, 2, 3) under a parent turned 90 degrees about y lands at (10 + 3, 2, -1).
+    EXPECT_NEAR(b.transform.Position().x, 13, 1e-4);
+    EXPECT_NEAR(b.transform.Position().z, -1, 1e-4);
+    EXPECT_EQ(parent.transform.ChildCount(), 2u);
+    EXPECT_EQ(parent.transform.GetChild(1), &b.transform);
+}
+
+TEST_F(SceneObjectTest, FindSkipsInactiveAndFindsComponentsByKind) {
+    auto& a = scene().CreateObject("My Character");
+    auto& b = scene().CreateObject("Other");
+    b.AddComponent<Probe>();
+    EXPECT_EQ(scene().Find("My Character"), &a);
+    a.SetActive(false);
+    EXPECT_EQ(scene().Find("My Character"), nullptr);
+    EXPECT_EQ(scene().FindObjectOfType<Probe>(), b.GetComponent<Probe>());
+    EXPECT_EQ(scene().FindObjectOfType<Saboteur>(), nullptr);
+}
+
+TEST_F(SceneObjectTest, DisabledComponentSkipsUpdatesButItsObjectStaysActive) {
+    auto& o = scene().CreateObject("o");
+    auto& p = o.AddComponent<Probe>();
+    Frame();
+    events.clear();
+    p.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(events, std::vector<std::string>{"probe:disable"});
+    EXPECT_TRUE(o.ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace scramble
