@@ -1,0 +1,141 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace scramble {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        std::string copy(s);
+        out = T(std::strtod(copy.c_str(), &end));
+        return end && *end == '\0';
+    } else {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
+}
+}  // namespace
+
+std::string AppUsage() {
+    return R"(usage: scramble [options]
+
+  --headless            no window, no graphics, no audio device; an autopilot plays
+  --seed N              seed of the game's random draws (default 1)
+  --seconds S           stop after S seconds of game time
+  --testing             the game manager's test switch (shorter waits)
+  --assets DIR          the assets folder (default: the one next to the program, or the source tree's)
+  --data-dir DIR        where saved data lives (default: $XDG_DATA_HOME/scramble)
+  --report FILE         write one JSON line per round and per game
+  --games N             headless: play N games in a row (default 1)
+  --player auto|idle    headless: the autopilot plays, or a player who never touches the controls
+  --stage NAME          play only this stage (with --round R: as round R, with that round's field)
+  --round R             1, 2 or 3
+  --list-stages         print the stage catalogue and exit
+  --lang NAME           the system language, a name of the country table (e.g. English)
+  --realtime            pace a headless run to the wall clock
+  --country-url URL     address of the country list
+  --screenshot FILE     render one frame to a PNG and exit
+  --screen NAME         with --screenshot: menu, store, joining, announce, countdown, play, lineup,
+                        stats, champion or pause
+  --at SECONDS          with --screenshot --stage: the moment of the seeded run to render
+  --size WxH            window or screenshot size (default 1280x720)
+  --help                this text
+)";
+}
+
+Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view what) -> Expected<std::string> {
+            if (i + 1 >= argc) return Error{std::string(a) + " needs " + std::string(what)};
+            return std::string(argv[++i]);
+        };
+        auto bad = [&](const std::string& v, std::string_view what) {
+            return Error{std::string(a) + " takes " + std::string(what) + ", not '" + v + "'"};
+        };
+#define SCRAMBLE_VALUE(what)            \
+    auto v = value(what);               \
+    if (!v) return Error{v.Message()};  \
+    const std::string& s = v.Value();
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--testing") {
+            o.testing = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--list-stages") {
+            o.listStages = true;
+        } else if (a == "--seed") {
+            SCRAMBLE_VALUE("a whole number");
+            if (!ParseNumber(s, o.seed)) return bad(s, "a whole number");
+            o.seedGiven = true;
+        } else if (a == "--seconds") {
+            SCRAMBLE_VALUE("a number of seconds");
+            double d;
+            if (!ParseNumber(s, d) || d <= 0) return bad(s, "a positive number of seconds");
+            o.seconds = d;
+        } else if (a == "--at") {
+            SCRAMBLE_VALUE("a number of seconds");
+            double d;
+            if (!ParseNumber(s, d) || d < 0) return bad(s, "a number of seconds");
+            o.at = d;
+        } else if (a == "--games") {
+            SCRAMBLE_VALUE("a number of games");
+            if (!ParseNumber(s, o.games) || o.games < 1) return bad(s, "a number of games of at least 1");
+        } else if (a == "--round") {
+            SCRAMBLE_VALUE("1, 2 or 3");
+            if (!ParseNumber(s, o.round) || o.round < 1 || o.round > 3) return bad(s, "1, 2 or 3");
+        } else if (a == "--player") {
+            SCRAMBLE_VALUE("auto or idle");
+            if (s != "auto" && s != "idle") return bad(s, "auto or idle");
+            o.player = s;
+        } else if (a == "--assets") {
+            SCRAMBLE_VALUE("a folder");
+            o.assetsDir = s;
+        } else if (a == "--data-dir") {
+            SCRAMBLE_VALUE("a folder");
+            o.dataDir = s;
+        } else if (a == "--report") {
+            SCRAMBLE_VALUE("a file");
+            o.reportFile = s;
+        } else if (a == "--stage") {
+            SCRAMBLE_VALUE("a stage name");
+            o.stage = s;
+        } else if (a == "--lang") {
+            SCRAMBLE_VALUE("a language name");
+            o.lang = s;
+        } else if (a == "--country-url") {
+            SCRAMBLE_VALUE("an address");
+            o.countryUrl = s;
+        } else if (a == "--screenshot") {
+            SCRAMBLE_VALUE("a PNG file");
+            o.screenshot = s;
+        } else if (a == "--screen") {
+            SCRAMBLE_VALUE("a screen name");
+            o.screen = s;
+        } else if (a == "--size") {
+            SCRAMBLE_VALUE("WIDTHxHEIGHT");
+            size_t x = s.find('x');
+            if (x == std::string::npos || !ParseNumber(std::string_view(s).substr(0, x), o.width) ||
+                !ParseNumber(std::string_view(s).substr(x + 1), o.height) || o.width < 64 || o.height < 64)
+                return bad(s, "a size such as 1280x720");
+        } else {
+            return Error{"unknown argument '" + std::string(a) + "' (see --help)"};
+        }
+#undef SCRAMBLE_VALUE
+    }
+    if (o.round && o.stage.empty()) return Error{"--round goes with --stage"};
+    if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
+    return o;
+}
+
+}  // namespace scramble

@@ -1,0 +1,49 @@
+#pragma once
+// The command line of `scramble`. Every flag any front end understands is parsed here, so that a bad
+// argument ends the run with status 2 and one message before anything starts.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Expected.h"
+
+namespace scramble {
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    /// Stop after this many seconds of game time (headless), or none.
+    std::optional<double> seconds;
+    bool testing = false;
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::filesystem::path reportFile;
+    /// Headless: games to play in a row.
+    int games = 1;
+    /// Headless: "auto" (the autopilot plays) or "idle" (never touches the controls).
+    std::string player = "auto";
+    /// Play only this stage, as round `round`.
+    std::string stage;
+    int round = 0;
+    bool listStages = false;
+    /// A language name of the country table ("English"), instead of the environment's.
+    std::string lang;
+    /// Pace a headless run to the wall clock.
+    bool realtime = false;
+    std::string countryUrl;
+    /// Render one frame to this PNG and stop.
+    std::filesystem::path screenshot;
+    std::string screen;
+    std::optional<double> at;
+    int width = 1280, height = 720;
+};
+
+/// Parses argv; the error names the bad argument and what it takes.
+Expected<AppOptions> ParseAppOptions(int argc, char** argv);
+/// The --help text.
+std::string AppUsage();
+
+}  // namespace scramble

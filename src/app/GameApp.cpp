@@ -1,0 +1,60 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/Template.h"
+#include "shell/GameComponents.h"
+#include "shell/GameManager.h"
+
+namespace scramble {
+
+GameApp::GameApp(AppOptions o) : options(std::move(o)) {}
+
+GameApp::~GameApp() {
+    if (engine) {
+        engine.reset();
+    }
+}
+
+std::filesystem::path GameApp::DefaultAssetsDir() {
+    if (const char* env = std::getenv("SCRAMBLE_ASSETS"); env && *env) return env;
+    return SCRAMBLE_SOURCE_ASSETS;
+}
+
+Expected<bool> GameApp::Boot() {
+    RegisterAllComponents();
+    EngineConfig config;
+    config.seed = options.seed;
+    config.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    engine = std::make_unique<Engine>(config);
+    engine->AddSystem(std::make_unique<Input>());
+    engine->AddSystem(std::make_unique<Preferences>(options.dataDir.empty() ? PreferenceStore::DefaultDataDir()
+                                                                            : options.dataDir));
+    engine->AddSystem(std::make_unique<PhysicsWorld>());
+    engine->AddSystem(std::make_unique<NavigationSystem>());
+
+    // Every shipped template is checked before anything starts, so that a broken one stops the run
+    // with its message instead of failing when a screen first needs it.
+    auto& library = engine->Templates();
+    auto paths = library.AllResourcePaths();
+    if (paths.empty()) return Error{"no templates under " + library.AssetsDir().string() + " (see --assets)"};
+    for (const auto& path : paths) {
+        auto loaded = library.Load(path);
+        if (!loaded) return Error{loaded.Message()};
+    }
+    return true;
+}
+
+Expected<bool> GameApp::StartGame() {
+    auto scene = engine->Templates().Instantiate("Scenes/Game");
+    if (!scene) return Error{scene.Message()};
+    if (GameManager* gm = GameManager::Existing()) gm->isTesting = options.testing || gm->isTesting;
+    return true;
+}
+
+}  // namespace scramble

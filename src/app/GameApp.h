@@ -1,0 +1,31 @@
+#pragma once
+// Boots the game over the platform: the engine with its systems, every component kind, a check of
+// every shipped template, then the game scene. Both front ends (window and headless) start here.
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "platform/scene/Engine.h"
+
+namespace scramble {
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    /// Builds the engine and checks the content; an error means content that cannot be loaded.
+    Expected<bool> Boot();
+    /// Copies the game scene in: the game manager creates the managers and opens the main menu at
+    /// the first frame.
+    Expected<bool> StartGame();
+
+    Engine& GetEngine() { return *engine; }
+    const AppOptions& Options() const { return options; }
+    static std::filesystem::path DefaultAssetsDir();
+
+private:
+    AppOptions options;
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace scramble

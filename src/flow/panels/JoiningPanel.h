@@ -1,0 +1,29 @@
+#pragma once
+// The joining screen: the field fills in random batches until 30.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/sequence/Sequence.h"
+#include "shell/BaseStaticPanel.h"
+
+namespace scramble {
+
+class JoiningPanel : public BaseStaticPanel<JoiningPanel> {
+public:
+    /// Shown during the first wait, while the avatar drops in.
+    Ref<SceneObject> lookPlayerObject;
+    /// The joined count.
+    Ref<TextLabel> joinText;
+
+    void Open() override;
+
+private:
+    Sequence Joining();
+    static void Register(ComponentRegistry& registry);
+};
+
+}  // namespace scramble

@@ -1,0 +1,21 @@
+#pragma once
+// The notice that the player qualified.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/TextLabel.h"
+#include "shell/BaseStaticPanel.h"
+
+namespace scramble {
+
+class QualifiedPanel : public BaseStaticPanel<QualifiedPanel> {
+public:
+
+    void Open() override;
+    static void Register(ComponentRegistry& registry);
+};
+
+}  // namespace scramble

@@ -1,0 +1,25 @@
+#pragma once
+// The screen that ends a lost game and leads to the statistics screen.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/sequence/Sequence.h"
+#include "shell/BaseStaticPanel.h"
+
+namespace scramble {
+
+class ReturnLobbyPanel : public BaseStaticPanel<ReturnLobbyPanel> {
+public:
+
+    void Open() override;
+
+private:
+    Sequence Returning();
+    static void Register(ComponentRegistry& registry);
+};
+
+}  // namespace scramble

@@ -1,0 +1,57 @@
+#pragma once
+// What the game keeps from one run to the next: named values, each a 32-bit integer or a string, in one
+// SQLite file in the user's data folder. No operation reports an error to the game. Trouble with the file
+// is logged under the "prefs" tag and the store keeps working: a damaged file is set aside and replaced,
+// and where no file can be used at all the values live in memory until the game quits.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace scramble {
+
+/// The per-installation preference store.
+///
+/// A key holds one value, whose type is that of its last write: SetString over an integer replaces it,
+/// and reading a key with the other type's getter returns that getter's default (so does a value some
+/// other tool stored with a type the store never writes). Keys are compared byte for byte, letter case
+/// included, and may be any text: they are always bound as parameters, never spliced into SQL.
+///
+/// Every Set is its own transaction and is on disk when it returns. A write that fails (disk full, folder
+/// turned read-only) is logged once per kind of failure and still shows in later reads of this run.
+/// Calls may come from any thread; they are serialised.
+class PreferenceStore {
+public:
+    /// $XDG_DATA_HOME/scramble when that variable holds an absolute path, else
+    /// $HOME/.local/share/scramble (the home folder comes from the user database when HOME is unset).
+    static std::filesystem::path DefaultDataDir();
+
+    /// Opens dataDir/preferences.sqlite3, creating the folder and the file as needed. Never fails: see the
+    /// class comment for what happens to a file that cannot be used.
+    explicit PreferenceStore(std::filesystem::path dataDir);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// The integer under `key`, or `defaultValue` when the key was never written or holds a string.
+    int GetInt(std::string_view key, int defaultValue) const;
+    /// Stores `value` under `key`, replacing whatever the key held.
+    void SetInt(std::string_view key, int value);
+    /// The string under `key`, or `defaultValue` when the key was never written or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    /// Stores `value` (any bytes, empty included) under `key`, replacing whatever the key held.
+    void SetString(std::string_view key, std::string_view value);
+    /// True when `key` has been written, whatever the type of its value.
+    bool HasKey(std::string_view key) const;
+
+    /// dataDir/preferences.sqlite3, also while the store is only in memory.
+    const std::filesystem::path& FilePath() const;
+    /// False when no file could be used and values will be lost when the game quits.
+    bool IsPersistent() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace scramble

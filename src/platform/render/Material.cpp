@@ -1,0 +1,93 @@
+#include "platform/render/Material.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
+
+namespace scramble {
+
+namespace {
+std::map<std::string, MaterialPtr, std::less<>> gCache;
+
+bool FromJson(const Json& j, Material& m, std::string& error) {
+    DecodeContext ctx;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = true;
+        if (it.key() == "color")
+            ok = FieldCodec<Color>::Decode(it.value(), ctx, m.color);
+        else if (it.key() == "texture")
+            ok = FieldCodec<SpriteRef>::Decode(it.value(), ctx, m.texture);
+        else if (it.key() == "lit")
+            ok = FieldCodec<bool>::Decode(it.value(), ctx, m.lit);
+        else if (it.key() == "emission")
+            ok = FieldCodec<float>::Decode(it.value(), ctx, m.emission);
+        else
+            ctx.error = "no such material field", ok = false;
+        if (!ok) {
+            error = "material field '" + it.key() + "': " + ctx.error;
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+MaterialPtr MaterialLibrary::Load(std::string_view path, std::string* error) {
+    if (auto it = gCache.find(path); it != gCache.end()) return it->second;
+    Engine* engine = Engine::CurrentOrNull();
+    std::filesystem::path dir = engine ? engine->Templates().AssetsDir() : std::filesystem::path{};
+    std::ifstream in(dir / (std::string(path) + ".json"));
+    std::string why;
+    if (!in) {
+        if (error) *error = "no material 'assets/" + std::string(path) + ".json'";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto m = std::make_shared<Material>();
+    m->name = std::string(path);
+    try {
+        Json j = Json::parse(text.str());
+        if (!j.is_object() || !FromJson(j, *m, why)) {
+            if (error) *error = "assets/" + std::string(path) + ".json: " + (why.empty() ? "not an object" : why);
+            return nullptr;
+        }
+    } catch (const Json::parse_error& e) {
+        if (error) *error = "assets/" + std::string(path) + ".json: not valid JSON (" + e.what() + ")";
+        return nullptr;
+    }
+    gCache[std::string(path)] = m;
+    return m;
+}
+
+MaterialPtr MaterialLibrary::FromColor(const Color& c) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    return m;
+}
+
+void MaterialLibrary::ClearCache() { gCache.clear(); }
+
+bool FieldCodec<MaterialRef>::Decode(const Json& j, DecodeContext& ctx, MaterialRef& out) {
+    if (j.is_null()) return out = {}, true;
+    if (j.is_string()) {
+        std::string error;
+        MaterialPtr m = MaterialLibrary::Load(j.get<std::string>(), &error);
+        if (!m) return ctx.error = error, false;
+        out.material = m;
+        return true;
+    }
+    if (j.is_object()) {
+        auto m = std::make_shared<Material>();
+        std::string error;
+        if (!FromJson(j, *m, error)) return ctx.error = error, false;
+        out.material = m;
+        return true;
+    }
+    return ctx.error = std::string("expected a material path or {\"color\": ...}, got ") + JsonTypeName(j), false;
+}
+
+}  // namespace scramble

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+namespace scramble {
+
+/// An on-screen joystick. The window feeds a drag (or keyboard, or a controller stick); the
+/// autopilot feeds values directly. Values are -1..1.
+class Joystick : public Component {
+public:
+    bool snapX = false;
+    bool snapY = false;
+    /// Values below this magnitude read as 0.
+    float deadZone = 0.1f;
+
+    /// Horizontal value with the joystick's own snapping applied.
+    float Horizontal() const { return Snapped(input.x, snapX); }
+    float Vertical() const { return Snapped(input.y, snapY); }
+    /// Raw input in -1..1 (clamped to the unit circle).
+    void SetInput(float x, float y);
+    Vec2 RawInput() const { return input; }
+    void OnDisable() override { input = {0, 0}; }
+
+private:
+    float Snapped(float v, bool snap) const;
+    Vec2 input{0, 0};
+};
+
+}  // namespace scramble

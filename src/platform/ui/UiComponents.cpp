@@ -1,0 +1,31 @@
+#include "platform/ui/UiComponents.h"
+
+namespace scramble {
+
+void RegisterUiComponents(ComponentRegistry& r) {
+    r.Register<UiRect>("UiRect")
+        .Field("anchorMin", &UiRect::anchorMin)
+        .Field("anchorMax", &UiRect::anchorMax)
+        .Field("offset", &UiRect::offset)
+        .Field("size", &UiRect::size);
+    r.Register<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder);
+    r.Register<TextLabel>("TextLabel")
+        .Field("text", &TextLabel::text)
+        .Field("fontSize", &TextLabel::fontSize)
+        .Field("color", &TextLabel::color)
+        .Field("align", &TextLabel::align)
+        .Field("outline", &TextLabel::outline);
+    r.Register<ImageView>("ImageView")
+        .Field("sprite", &ImageView::sprite)
+        .Field("color", &ImageView::color)
+        .Field("fillAmount", &ImageView::fillAmount)
+        .Field("cornerRadius", &ImageView::cornerRadius);
+    r.Register<Button>("Button").Field("interactable", &Button::interactable).Field("color", &Button::color);
+    r.Register<Joystick>("Joystick")
+        .Field("snapX", &Joystick::snapX)
+        .Field("snapY", &Joystick::snapY)
+        .Field("deadZone", &Joystick::deadZone);
+    r.Register<ScrollView>("ScrollView").Field("verticalValue", &ScrollView::verticalValue);
+}
+
+}  // namespace scramble
