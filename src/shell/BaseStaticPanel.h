@@ -3,6 +3,7 @@
 // first access. Open and Close are the overridable show and hide; every caller goes through them,
 // so a panel's own Close runs whether it is closed directly, by CloseWithDelay or by a delayed call.
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "shell/Instantiator.h"

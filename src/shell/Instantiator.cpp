@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/Canvas.h"
 #include "shell/GameManager.h"
 
 namespace scramble {

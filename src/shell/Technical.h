@@ -54,11 +54,16 @@ public:
     /// [Limit: at most 255 elements]
     template <class T>
     static void Shuffle(std::vector<T>& list) {
+        Shuffle(list, [] { return CryptoRandom::Byte(); });
+    }
+    /// The same walk over any source of bytes (tests script the bytes).
+    template <class T, class ByteSource>
+    static void Shuffle(std::vector<T>& list, ByteSource&& nextByte) {
         assert(list.size() <= 255 && "Shuffle: at most 255 elements; no byte could be accepted for more");
         size_t n = list.size();
         while (n > 1) {
             uint8_t b;
-            do b = CryptoRandom::Byte();
+            do b = nextByte();
             while (!(b < n * (255 / n)));
             size_t k = b % n;
             --n;
