@@ -62,7 +62,7 @@ void SequenceScheduler::Resume(Entry& e) {
     auto& p = e.handle.promise();
     p.resumeAt = -1;
     p.resumeFrame = -1;
-    p.until = nullptr;
+    p.until.reset();
     e.running = true;
     Sequence::Handle h = e.handle;
     uint32_t id = e.id;
@@ -116,7 +116,7 @@ void SequenceScheduler::Tick(double time, int64_t frame) {
         }
         auto& p = e.handle.promise();
         bool due = (p.resumeAt >= 0 && time >= p.resumeAt - 1e-9) || (p.resumeFrame >= 0 && frame >= p.resumeFrame) ||
-                   (p.until && p.until());
+                   (p.until && (*p.until)());
         if (!due) continue;
         uint32_t id = e.id;
         Resume(e);

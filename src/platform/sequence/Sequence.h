@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
         // What the sequence waits for; the scheduler checks these each frame.
         double resumeAt = -1;
         int64_t resumeFrame = -1;
-        std::function<bool()> until;
+        std::unique_ptr<std::function<bool()>> until;
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -73,11 +74,30 @@ struct NextFrame {
 };
 
 /// Waits until `condition` is true; it is checked once per frame on the frame thread.
+///
+/// The awaiter holds the condition by raw pointer and hands it to the sequence's promise when it
+/// suspends: GCC 12 destroys the temporaries of a co_await expression a second time when a suspended
+/// coroutine is destroyed, so neither the awaiter nor the condition may own anything. Capture a plain
+/// pointer to a local of the sequence instead of a shared pointer (`[r = request.get()]`): the local
+/// lives in the coroutine frame and outlives the wait.
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(Sequence::Handle h) const { h.promise().until = condition; }
+    template <class F>
+    explicit WaitUntil(F condition) : pending(new std::function<bool()>(std::move(condition))) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "WaitUntil: capture pointers or references, not owning values (shared_ptr, string, "
+                      "vector); point at a local of the sequence instead");
+    }
+    bool await_ready() {
+        if (!(*pending)()) return false;
+        delete pending;
+        pending = nullptr;
+        return true;
+    }
+    void await_suspend(Sequence::Handle h) { h.promise().until.reset(pending); }
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* pending;
 };
 
 /// Runs every sequence of the engine. Owned by the engine; game code uses Component::StartSequence.

@@ -30,7 +30,37 @@ public:
     bool go = false;
 };
 
+class Waiter : public Component {
+public:
+    // The token is owned by the sequence's frame, as game code keeps its requests; the condition
+    // only points at it.
+    Sequence Wait(std::shared_ptr<int> token) {
+        co_await WaitUntil([t = token.get()] { return *t > 0; });
+    }
+};
+
 class SequenceTest : public testing::EngineFixture {};
+
+TEST_F(SequenceTest, ASuspendedWaitIsFreedExactlyOnceWhenItsOwnerGoes) {
+    auto token = std::make_shared<int>(0);
+    auto& o = scene().CreateObject("w");
+    auto& w = o.AddComponent<Waiter>();
+    w.StartSequence(w.Wait(token));
+    EXPECT_GT(token.use_count(), 1);
+    scene().Destroy(o);
+    Frame();
+    Frame();
+    // Only our own reference is left: the condition was freed, and freed once (a double free aborts).
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(SequenceTest, AWaitStillSuspendedWhenTheEngineGoesIsFreedOnce) {
+    auto token = std::make_shared<int>(0);
+    auto& w = scene().CreateObject("w").AddComponent<Waiter>();
+    w.StartSequence(w.Wait(token));
+    engine.reset();
+    EXPECT_EQ(token.use_count(), 1);
+}
 
 TEST_F(SequenceTest, RunsToEachWaitAndResumesWhenItIsOver) {
     auto& r = scene().CreateObject("r").AddComponent<Runner>();
