@@ -1,0 +1,320 @@
+#include "platform/mover/CharacterMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+
+namespace scramble {
+
+namespace {
+
+constexpr int kMaxSlides = 4;
+
+// Closest solid hit of a capsule sweep. The mover's own body is refused in needsCollision, before
+// Bullet runs any narrow phase on it: refusing it later costs nine times as much.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    int child = -1;
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s)
+        : ClosestConvexResultCallback(from, to), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != self && PhysicsWorld::IsSolid(o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    Vec3 push{};
+    float deepest = 0;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != self && PhysicsWorld::IsSolid(o);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float d = cp.getDistance();
+        if (d >= -PhysicsWorld::kPenetrationSlop) return 0;
+        // Normal on the other object points towards the probe: out of the overlap.
+        Vec3 n = ToVec3(cp.m_normalWorldOnB);
+        push += n * (-d);
+        deepest = std::max(deepest, -d);
+        return 0;
+    }
+};
+
+}  // namespace
+
+// Out of line: the Bullet members are incomplete types in the header.
+CharacterMover::CharacterMover() = default;
+
+CharacterMover::~CharacterMover() {
+    if (Rigidbody* rb = body.Get())
+        if (rb->Driver() == this) rb->SetDriver(nullptr);
+}
+
+void CharacterMover::Awake() { Attach(); }
+
+void CharacterMover::OnEnable() { Attach(); }
+
+void CharacterMover::Attach() {
+    if (!capsule) capsule = Object().GetComponent<CapsuleCollider>();
+    if (!body) {
+        body = Object().GetComponent<Rigidbody>();
+        if (Rigidbody* rb = body.Get()) rb->SetDriver(this);
+    }
+}
+
+bool CharacterMover::IsFloor(const Vec3& normal) const {
+    return Dot(normal, up) >= std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad) - 1e-6f;
+}
+
+Vec3 CharacterMover::CapsuleCentre() const {
+    CapsuleCollider* c = capsule.Get();
+    return GetTransform().TransformPoint(c ? c->center : Vec3::Zero());
+}
+
+bool CharacterMover::Prepare() {
+    Attach();
+    CapsuleCollider* c = capsule.Get();
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!c || !world) return false;
+    world->Sync();
+    float r, h;
+    c->WorldSize(r, h);
+    if (!shape || r != shapeRadius || h != shapeHeight) {
+        shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+        shapeRadius = r;
+        shapeHeight = h;
+    }
+    up = GetTransform().Up();
+    return true;
+}
+
+bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit) {
+    if (delta.SqrLength() < 1e-12f) return false;
+    PhysicsWorld* world = PhysicsWorld::Current();
+    btQuaternion q = ToBt(GetTransform().Rotation());
+    btTransform from(q, ToBt(centre)), to(q, ToBt(centre + delta));
+    Rigidbody* rb = body.Get();
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
+    world->BulletWorld().convexSweepTest(shape.get(), from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.distance = cb.m_closestHitFraction * delta.Length();
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
+    hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
+    return true;
+}
+
+void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& contacts) {
+    if (!canMove) return;
+    contacts.clear();
+    if (!Prepare()) {
+        GetTransform().Translate(displacement);
+        return;
+    }
+    Vec3 start = CapsuleCentre();
+    Vec3 centre = start;
+    if (Rigidbody* rb = body.Get(); rb && rb->isPenetrated) centre = Depenetrate(centre);
+    centre = Slide(centre, displacement, contacts, canClimbSteps, canClimbSteepSlopes);
+    GetTransform().Translate(centre - start);
+    ApplyWeight(contacts);
+}
+
+Vec3 CharacterMover::Slide(Vec3 centre, Vec3 remaining, std::vector<MoveContact>& contacts, bool steps,
+                           bool steepSlopes) {
+    Vec3 planes[kMaxSlides];
+    int planeCount = 0;
+    for (int i = 0; i < kMaxSlides && remaining.SqrLength() > 1e-12f; ++i) {
+        SweepHit hit;
+        if (!Sweep(centre, remaining, hit)) {
+            centre += remaining;
+            break;
+        }
+        float length = remaining.Length();
+        Vec3 dir = remaining / length;
+        // Stop a skin short of the surface, measured along its normal.
+        float back = kSkin / std::max(-Dot(dir, hit.normal), 0.2f);
+        float moved = std::max(0.0f, hit.distance - back);
+        centre += dir * moved;
+        remaining = dir * (length - moved);
+        contacts.push_back({hit.point, hit.normal, hit.collider});
+
+        Vec3 n = hit.normal;
+        float rise = Dot(n, up);
+        bool steep = !IsFloor(n);
+        if (steep && steps && rise > -0.1f) {
+            Vec3 horizontal = ProjectOnPlane(remaining, up);
+            if (horizontal.SqrLength() > 1e-10f && TryStep(centre, horizontal, contacts)) {
+                remaining = up * Dot(remaining, up);
+                continue;
+            }
+        }
+        if (steep && !steepSlopes && rise > 0) {
+            // Walking into a steep slope: treat it as a wall, so the slide stays level.
+            Vec3 level = ProjectOnPlane(n, up).Normalized();
+            if (level != Vec3::Zero()) n = level;
+        }
+        float into = Dot(remaining, n);
+        if (into < 0) remaining -= n * into;
+        // In a crease between two surfaces, run along the crease instead of back into the first.
+        for (int p = 0; p < planeCount; ++p) {
+            if (Dot(remaining, planes[p]) >= 0) continue;
+            Vec3 crease = Cross(planes[p], n).Normalized();
+            remaining = crease * Dot(remaining, crease);
+            break;
+        }
+        planes[planeCount++] = n;
+    }
+    return centre;
+}
+
+bool CharacterMover::TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts) {
+    SweepHit hit;
+    Vec3 at = centre;
+    float lift = stepHeight;
+    if (Sweep(at, up * stepHeight, hit)) lift = std::max(0.0f, hit.distance - kSkin);
+    if (lift < kSkin) return false;
+    at += up * lift;
+    float length = horizontal.Length();
+    Vec3 dir = horizontal / length;
+    float forward = length;
+    if (Sweep(at, horizontal, hit)) forward = std::max(0.0f, hit.distance - kSkin / std::max(-Dot(dir, hit.normal), 0.2f));
+    // Still blocked at step height: a wall, not a step.
+    if (forward < 1e-4f) return false;
+    at += dir * forward;
+    float drop = lift + kSkin;
+    if (!Sweep(at, -up * drop, hit)) return false;  // nothing to stand on beyond the ledge
+    // Higher than a step above where the capsule stood: a wall whose edge it could just reach.
+    float bottom = Dot(centre, up) - shapeHeight * 0.5f;
+    if (Dot(hit.point, up) - bottom > stepHeight + kSkin) return false;
+    // A capsule lands on a ledge's edge first, where the contact normal says little about the
+    // surface; a short ray just past the edge tells a flat top from a steep slope.
+    if (!IsFloor(hit.normal)) {
+        Vec3 probe = hit.point + dir * 0.02f + up * 0.05f;
+        Vec3 surface;
+        if (!RayNormal(probe, -up, 0.1f, surface) || !IsFloor(surface)) return false;
+    }
+    Vec3 landed = at - up * std::max(0.0f, hit.distance - kSkin);
+    if (Dot(landed - centre, up) < -kSkin) return false;
+    centre = landed;
+    contacts.push_back({hit.point, hit.normal, hit.collider});
+    return true;
+}
+
+Vec3 CharacterMover::Depenetrate(Vec3 centre) {
+    Rigidbody* rb = body.Get();
+    rb->isPenetrated = false;
+    PhysicsWorld* world = PhysicsWorld::Current();
+    btCollisionObject probe;
+    probe.setCollisionShape(shape.get());
+    for (int i = 0; i < 3; ++i) {
+        probe.setWorldTransform(ToBt(GetTransform().Rotation(), centre));
+        PenetrationCallback cb;
+        cb.self = rb->BulletBody();
+        world->BulletWorld().contactTest(&probe, cb);
+        if (cb.deepest <= 0) break;
+        Vec3 push = cb.push;
+        float len = push.Length();
+        if (len < 1e-6f) break;
+        // Several overlaps add up along one direction; go no farther than the deepest one.
+        centre += push / len * (std::min(len, cb.deepest) + kSkin);
+    }
+    return centre;
+}
+
+bool CharacterMover::RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal) {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        const btCollisionObject* self;
+        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* s) : ClosestRayResultCallback(f, t), self(s) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != self && PhysicsWorld::IsSolid(o);
+        }
+    };
+    Rigidbody* rb = body.Get();
+    btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+    Callback cb(from, to, rb ? rb->BulletBody() : nullptr);
+    PhysicsWorld::Current()->BulletWorld().rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    normal = ToVec3(cb.m_hitNormalWorld).Normalized();
+    return true;
+}
+
+bool CharacterMover::FloorBelow(const Vec3& centre) {
+    SweepHit hit;
+    return Sweep(centre, -up * (4 * kSkin), hit) && IsFloor(hit.normal);
+}
+
+void CharacterMover::ApplyWeight(const std::vector<MoveContact>& contacts) {
+    for (const MoveContact& c : contacts) {
+        if (!c.collider || !IsFloor(c.normal)) continue;
+        Rigidbody* floor = c.collider->AttachedRigidbody();
+        if (!floor || !floor->IsDynamic()) return;
+        Rigidbody* own = body.Get();
+        float m = own ? own->mass : 1;
+        floor->AddForceAtPosition(PhysicsWorld::Current()->gravity * m, c.position);
+        return;
+    }
+}
+
+void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
+    if (!canMove || !IsActiveAndEnabled()) return;
+    Vec3 v = rb.Velocity();
+    if (v == Vec3::Zero() && !rb.isPenetrated) return;
+    if (!Prepare()) return;
+    Vec3 start = CapsuleCentre();
+    Vec3 centre = start;
+    if (rb.isPenetrated) centre = Depenetrate(centre);
+    if (v != Vec3::Zero()) {
+        float speed = v.Length();
+        if (speed > maxPushSpeed) v *= maxPushSpeed / speed;
+        // The rising part of a push slows under the world's gravity and is spent at the top; the
+        // fall belongs to the controller.
+        Vec3 g = PhysicsWorld::Current()->gravity;
+        float rising = std::max(0.0f, Dot(v, up));
+        float risingAfter = std::max(0.0f, rising + Dot(g, up) * dt);
+        v = ProjectOnPlane(v, up) + up * risingAfter;
+        if (rb.drag > 0) v *= std::exp(-rb.drag * dt);
+        pushContacts.clear();
+        centre = Slide(centre, v * dt, pushContacts, false, true);
+        bool onFloor = false;
+        for (const MoveContact& c : pushContacts) {
+            float into = Dot(v, c.normal);
+            if (into < 0) v -= c.normal * into;
+            onFloor = onFloor || IsFloor(c.normal);
+        }
+        if (Dot(v, up) <= 1e-4f && (onFloor || FloorBelow(centre))) {
+            Vec3 flat = ProjectOnPlane(v, up);
+            float s = flat.Length();
+            float braked = std::max(0.0f, s - groundBrake * dt);
+            v = s > 0 ? flat * (braked / s) : Vec3::Zero();
+        }
+        if (v.SqrLength() < 0.05f * 0.05f) v = Vec3::Zero();
+        rb.SetVelocity(v);
+    }
+    GetTransform().Translate(centre - start);
+}
+
+void CharacterMover::Register(ComponentRegistry& registry) {
+    registry.Register<CharacterMover>("CharacterMover")
+        .Field("maxFloorAngle", &CharacterMover::maxFloorAngle)
+        .Field("stepHeight", &CharacterMover::stepHeight)
+        .Field("maxPushSpeed", &CharacterMover::maxPushSpeed)
+        .Field("groundBrake", &CharacterMover::groundBrake)
+        .Field("canMove", &CharacterMover::canMove);
+}
+
+}  // namespace scramble

@@ -1,0 +1,110 @@
+#pragma once
+// The character mover: a capsule that moves by collide-and-slide on Bullet convex sweeps, climbs
+// steps, refuses steep slopes when asked, and carries the contestant's rigid body.
+//
+// Who owns a contestant's position. A contestant is a CapsuleCollider, this mover and a Rigidbody.
+// The mover owns the position in every frame: the controller's Move (or a navigation agent's, with a
+// horizontal displacement) is the only thing that walks, jumps and falls, so running, jumping and
+// riding platforms are exactly what the controller computes, with no solver fighting it. The
+// Rigidbody is handed to the mover as its driver: the physics world keeps it as a kinematic sensor
+// without contact response, so it still reports every trigger and contact (checkpoints, tiles,
+// see-saws, bumpers) but never blocks or shoves dynamic bodies, and its velocity is a push velocity.
+// Bombs, hammers, bumpers and pads add to that velocity through the ordinary Rigidbody calls (force,
+// impulse, explosion; the mass divides as usual), and before every physics step the mover spends it
+// with the same collide-and-slide: the push carries the contestant up and away while the
+// controller's own input and gravity keep acting, so a thrown contestant can still steer a little.
+// Gravity: the controller's vertical speed is the only fall; the world's gravity only brakes the
+// upward part of a push, which never turns into a downward one, so the two never add up on the way
+// down. Landing: once the push no longer rises and the mover stands on a floor, ground friction
+// (groundBrake) takes the rest within a fraction of a second and the controller has full control
+// again; walls and ceilings take the part of the push that runs into them. A push is capped at
+// maxPushSpeed, so a point-blank blast throws hard but stays on the course. Respawn: setting the
+// transform teleports (the body follows without picking up a velocity from the jump) and setting the
+// body's velocity to zero drops any push; while canMove is false neither Move nor the push moves the
+// contestant at all. Dynamic floors feel the contestant's weight (mass x gravity at the contact), so
+// see-saws tilt under it; surfaces that move into the capsule are pushed out of at the next move.
+#include <memory>
+#include <vector>
+
+#include "platform/mover/MoveContact.h"
+#include "platform/physics/Rigidbody.h"
+
+class btCapsuleShape;
+class btCollisionObject;
+
+namespace scramble {
+
+class CapsuleCollider;
+
+class CharacterMover : public Component, public RigidbodyDriver {
+public:
+    /// Gap kept between the capsule and what it touches; below the physics contact offset, so that a
+    /// resting contestant is still in contact with its floor.
+    static constexpr float kSkin = 0.01f;
+
+    // Authored.
+    /// Steepest walkable surface, in degrees from level. [Limit: 0..89]
+    float maxFloorAngle = 45;
+    /// Tallest ledge climbed without jumping, world units.
+    float stepHeight = 0.35f;
+    /// Fastest push a force can give the contestant, units per second.
+    float maxPushSpeed = 20;
+    /// How fast a push dies out once the contestant stands on a floor, units per second squared.
+    float groundBrake = 25;
+
+    // Switches.
+    /// While false, Move does nothing at all (no motion, contacts left as they were) and pushes wait.
+    bool canMove = true;
+    /// Set every frame by the controller: false makes steep surfaces act as walls.
+    bool canClimbSteepSlopes = true;
+    /// Set every frame by the controller: whether ledges up to stepHeight are climbed.
+    bool canClimbSteps = true;
+
+    CharacterMover();
+    ~CharacterMover() override;
+    void Awake() override;
+    void OnEnable() override;
+
+    /// Moves the capsule by `displacement` (world units) with collide-and-slide, clears `contacts`
+    /// and fills it with the surfaces met. Nothing happens while canMove is false.
+    void Move(const Vec3& displacement, std::vector<MoveContact>& contacts);
+
+    /// Whether a surface with this normal is walkable.
+    bool IsFloor(const Vec3& normal) const;
+    /// The capsule's centre in the world.
+    Vec3 CapsuleCentre() const;
+
+    struct SweepHit {
+        float distance = 0;
+        Vec3 point, normal;
+        Collider* collider = nullptr;
+    };
+    /// Sweeps the capsule from `centre` along `delta`; false when it meets nothing solid.
+    bool Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
+
+    void DriveStep(Rigidbody& body, float dt) override;
+
+    static void Register(ComponentRegistry& registry);
+
+    /// Brings the sweep capsule up to date with the collider and the world; false without a capsule
+    /// collider or a physics world, when sweeps find nothing.
+    bool Prepare();
+
+private:
+    Vec3 Slide(Vec3 centre, Vec3 displacement, std::vector<MoveContact>& contacts, bool steps, bool steepSlopes);
+    bool TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts);
+    Vec3 Depenetrate(Vec3 centre);
+    bool FloorBelow(const Vec3& centre);
+    bool RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal);
+    void Attach();
+    void ApplyWeight(const std::vector<MoveContact>& contacts);
+
+    Ref<Rigidbody> body;
+    Ref<CapsuleCollider> capsule;
+    std::unique_ptr<btCapsuleShape> shape;
+    float shapeRadius = 0, shapeHeight = 0;
+    Vec3 up = Vec3::Up();
+    std::vector<MoveContact> pushContacts;
+};
+
+}  // namespace scramble

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsTestContext.h"
+
+namespace scramble::testing {
+namespace {
+
+// Writes every event it hears as "<event> <other object's name>".
+class EventLog : public Component {
+public:
+    std::vector<std::string>* lines = nullptr;
+    std::function<void(Collider&)> onEnter;
+    Vec3 firstNormal{};
+    void OnTriggerEnter(Collider& other) override {
+        lines->push_back(Object().name + " trigger-enter " + other.Object().name);
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override {
+        lines->push_back(Object().name + " trigger-exit " + other.Object().name);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        lines->push_back(Object().name + " enter " + c.Object().name);
+        if (!c.contacts.empty() && firstNormal == Vec3::Zero()) firstNormal = c.contacts[0].normal;
+    }
+    void OnCollisionStay(const Collision& c) override { ++stays; }
+    void OnCollisionExit(const Collision& c) override {
+        lines->push_back(Object().name + " exit " + c.Object().name);
+    }
+    int stays = 0;
+};
+
+class PhysicsEventsTest : public PhysicsTestContext {
+protected:
+    EventLog& Listen(SceneObject& o) {
+        auto& l = o.AddComponent<EventLog>();
+        l.lines = &lines;
+        return l;
+    }
+    int Count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+    std::vector<std::string> lines;
+};
+
+TEST_F(PhysicsEventsTest, ABallDroppedThroughATriggerEntersAndLeavesItOnceAndBothSidesHear) {
+    BoxCollider& zone = CreateStaticBox("Zone", {0, 5, 0}, {4, 1, 4});
+    zone.isTrigger = true;
+    Listen(zone.Object());
+    Rigidbody& ball = CreateDynamicSphere("Ball", {0, 8, 0}, 0.3f);
+    Listen(ball.Object());
+    Simulate(2);
+    EXPECT_EQ(Count("Zone trigger-enter Ball"), 1);
+    EXPECT_EQ(Count("Zone trigger-exit Ball"), 1);
+    EXPECT_EQ(Count("Ball trigger-enter Zone"), 1);
+    EXPECT_EQ(Count("Ball trigger-exit Zone"), 1);
+    // A trigger never stops anything.
+    EXPECT_LT(ball.GetTransform().Position().y, 0);
+}
+
+TEST_F(PhysicsEventsTest, ContactBeginsStaysAndEndsWithPointsAndNormalsTowardsTheReceiver) {
+    CreateFloor();
+    Listen(scene().Find("Floor")->transform.Object());
+    Rigidbody& box = CreateDynamicBox("Box", {0, 1.5f, 0});
+    EventLog& boxLog = Listen(box.Object());
+    Simulate(1.5f);
+    EXPECT_EQ(Count("Box enter Floor"), 1);
+    EXPECT_EQ(Count("Floor enter Box"), 1);
+    EXPECT_GT(boxLog.stays, 30);
+    // The box hears a normal pointing away from the floor, up towards itself.
+    EXPECT_NEAR(boxLog.firstNormal.y, 1.0f, 0.01f);
+    box.GetTransform().SetPosition({0, 10, 0});
+    Simulate(0.1f);
+    EXPECT_EQ(Count("Box exit Floor"), 1);
+    EXPECT_EQ(Count("Floor exit Box"), 1);
+}
+
+TEST_F(PhysicsEventsTest, AColliderOnAChildReportsToTheChildAndToTheObjectHoldingTheBody) {
+    CreateFloor();
+    SceneObject& cart = scene().CreateObject("Cart");
+    cart.transform.SetPosition({0, 1, 0});
+    cart.AddComponent<Rigidbody>();
+    SceneObject& wheel = scene().CreateObject("Wheel", &cart.transform);
+    wheel.AddComponent<SphereCollider>().radius = 0.4f;
+    Listen(cart);
+    Listen(wheel);
+    Simulate(1.5f);
+    EXPECT_EQ(Count("Cart enter Floor"), 1);
+    EXPECT_EQ(Count("Wheel enter Floor"), 1);
+}
+
+// How a contestant standing in a trigger can leave the world.
+struct LeaveCase {
+    const char* name;
+    std::function<void(Scene&, Collider&)> leave;
+};
+
+class TriggerLeaveTest : public PhysicsEventsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TriggerLeaveTest, LeavingTheWorldInsideATriggerEndsTheOverlapAtOnceForTheOtherSide) {
+    BoxCollider& zone = CreateStaticBox("Zone", {0, 1, 0}, {4, 2, 4});
+    zone.isTrigger = true;
+    Listen(zone.Object());
+    CharacterMover& contestant = CreateMover({0, 0, 0});
+    Frames(2);
+    ASSERT_EQ(Count("Zone trigger-enter Contestant"), 1);
+    GetParam().leave(scene(), *contestant.Object().GetComponent<CapsuleCollider>());
+    // The exit comes at once, not one step later, and exactly once.
+    EXPECT_EQ(Count("Zone trigger-exit Contestant"), 1);
+    Frames(3);
+    EXPECT_EQ(Count("Zone trigger-exit Contestant"), 1);
+    EXPECT_EQ(world->PairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TriggerLeaveTest,
+    ::testing::Values(LeaveCase{"ColliderDisabled", [](Scene&, Collider& c) { c.SetEnabled(false); }},
+                      LeaveCase{"ObjectDeactivated", [](Scene&, Collider& c) { c.Object().SetActive(false); }},
+                      LeaveCase{"ObjectDestroyed",
+                                [](Scene& s, Collider& c) {
+                                    s.Destroy(c.Object());
+                                    s.ApplyDestroys(0);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsEventsTest, AnInactiveObjectHearsNothingWhileItsPartnerStillDoes) {
+    BoxCollider& zone = CreateStaticBox("Zone", {0, 1, 0}, {4, 2, 4});
+    zone.isTrigger = true;
+    Listen(zone.Object());
+    CharacterMover& contestant = CreateMover({0, 0, 0});
+    Listen(contestant.Object());
+    Frames(2);
+    contestant.Object().SetActive(false);
+    EXPECT_EQ(Count("Zone trigger-exit Contestant"), 1);
+    EXPECT_EQ(Count("Contestant trigger-exit Zone"), 0);
+}
+
+TEST_F(PhysicsEventsTest, HandlersThatDeactivateAndDestroyOthersMidDispatchLeaveTheWalkIntact) {
+    BoxCollider& zone = CreateStaticBox("Zone", {0, 1, 0}, {10, 2, 10});
+    zone.isTrigger = true;
+    EventLog& log = Listen(zone.Object());
+    CharacterMover& a = CreateMover({-2, 0, 0}, "A");
+    CharacterMover& b = CreateMover({2, 0, 0}, "B");
+    CharacterMover& c = CreateMover({0, 0, 2}, "C");
+    Ref<SceneObject> bRef(&b.Object());
+    // The first arrival knocks the others out: one deactivated, one destroyed.
+    log.onEnter = [&](Collider& other) {
+        if (&other.Object() == &a.Object()) {
+            c.Object().SetActive(false);
+            scene().Destroy(b.Object());
+        }
+    };
+    Frames(3);
+    EXPECT_EQ(Count("Zone trigger-enter A"), 1);
+    EXPECT_EQ(Count("Zone trigger-enter C"), 0);
+    EXPECT_FALSE(bRef);
+}
+
+}  // namespace
+}  // namespace scramble::testing
