@@ -1,0 +1,40 @@
+#pragma once
+// One mesh on the GPU: interleaved positions and normals, indices, and a vertex array whose
+// per-instance attributes (placement, colour, material switches) point into a shared stream.
+#include <epoxy/gl.h>
+
+#include "platform/mesh/Mesh.h"
+
+namespace scramble {
+
+/// Per-instance data of one draw, as the instanced shaders read it.
+struct GlInstance {
+    float model[16];
+    float color[4];
+    /// x: lit (1) or unlit (0); y: emission; z: textured; w: unused.
+    float params[4];
+};
+
+class GlMesh {
+public:
+    GlMesh() = default;
+    ~GlMesh();
+    GlMesh(const GlMesh&) = delete;
+    GlMesh& operator=(const GlMesh&) = delete;
+
+    /// Uploads `mesh`. Round primitives are replaced by finer, smoothly shaded versions of the same
+    /// shape, so that characters and balls read as round at any size.
+    void Upload(const Mesh& mesh);
+    /// Draws `count` instances whose data starts `byteOffset` into `instanceBuffer`.
+    void DrawInstanced(GLuint instanceBuffer, size_t byteOffset, int count) const;
+    int IndexCount() const { return indexCount; }
+
+    /// The finer stand-in drawn for a built-in round shape, or nullptr for other meshes.
+    static MeshPtr SmoothStandIn(const Mesh& mesh);
+
+private:
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+};
+
+}  // namespace scramble

@@ -1,0 +1,145 @@
+#pragma once
+// The OpenGL 3.3 core renderer of the windowed game.
+//
+// One frame: gather what the scene shows (a walk of the active hierarchy that builds world
+// matrices once per object) -> per camera, in ascending depth: cull by layer and view frustum, batch
+// by mesh and texture, draw instanced -> a soft shadow map from the directional light for the first
+// camera -> sky gradient behind everything. Renderers that are switched off, and objects that are
+// inactive, are skipped; world-space text labels are projected for the interface to draw.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/render/gl/GlMesh.h"
+#include "platform/render/gl/GlShader.h"
+#include "platform/render/gl/Mat4.h"
+#include "platform/render/gl/SpriteTextures.h"
+
+namespace scramble {
+
+class Scene;
+class SceneObject;
+class TextLabel;
+
+/// A text label that lives in the world (a board's count-down), placed on screen this frame.
+struct WorldLabel {
+    TextLabel* label;
+    /// Pixels from the top-left corner.
+    float x, y;
+    /// Size factor for the label's font size: 1 at 10 world units away on a 1080-pixel-high view.
+    float scale;
+};
+
+/// What the last frame cost, for benchmarks and the debug overlay.
+struct RenderStats {
+    int objectsVisited = 0;
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int drawCalls = 0;
+    int shadowCasters = 0;
+};
+
+/// Where a view looks from, for pictures drawn apart from the scene's cameras.
+struct ViewPose {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView = 50;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and makes the shadow map; false with `error` on a driver failure.
+    /// [Limit: an OpenGL 3.3 core context is current]
+    bool Init(std::string& error);
+
+    /// Draws every active camera of `scene` into framebuffer `target` of `width` x `height` pixels.
+    void Render(Scene& scene, int width, int height, GLuint target = 0);
+    /// Draws `root` and its descendants (even while `root` itself is hidden) from `pose` into
+    /// `target`, with the scene's light set-up: used for pictures of a course.
+    void RenderSubtree(Scene& scene, SceneObject& root, const ViewPose& pose, int width, int height, GLuint target);
+    /// A pose that frames `root` from behind and above, looking along +z.
+    ViewPose OverviewPose(Scene& scene, SceneObject& root, float aspect);
+
+    /// Shadow filtering on or off regardless of the light's mode (lower-end machines).
+    void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }
+    const RenderStats& Stats() const { return stats; }
+    const std::vector<WorldLabel>& WorldLabels() const { return worldLabels; }
+    SpriteTextures& Sprites() { return sprites; }
+    /// GL_RENDERER and GL_VERSION of the context.
+    static std::string RendererString();
+
+    /// Side of the square shadow map in texels.
+    static constexpr int kShadowSize = 2048;
+
+private:
+    struct Item {
+        GlMesh* mesh;
+        GLuint texture;
+        bool doubleSided;
+        bool castShadows;
+        int layer;
+        Vec3 center;
+        float radius;
+        GlInstance data;
+    };
+    struct CameraView {
+        Mat4 view, proj, viewProj;
+        Vec3 position, forward, right, up;
+        float tanHalfFov, aspect;
+        uint32_t layerMask;
+        Color clear;
+        int depth;
+    };
+    struct LightSetup {
+        Vec3 direction{0.3f, -0.85f, 0.4f};
+        Color color = Color::White();
+        float intensity = 1;
+        bool shadows = true;
+    };
+
+    void Gather(Scene& scene, SceneObject* root, bool includeRootInactive);
+    void GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force);
+    GlMesh* MeshFor(const std::shared_ptr<const struct Mesh>& mesh);
+    CameraView MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ, float aspect) const;
+    void DrawShadowMap(const CameraView& view);
+    void DrawSky(const CameraView& view, const Color& horizon);
+    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj);
+    void DrawView(const CameraView& view, bool clearColor, bool drawShadows);
+    uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
+
+    GlShader litShader, depthShader, skyShader;
+    GLuint emptyVao = 0, instanceBuffer = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    Mat4 lightViewProj;
+    bool shadowReady = false, shadowsAllowed = true;
+    SpriteTextures sprites;
+    std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> meshes;
+
+    // Per frame.
+    std::vector<Item> items;
+    std::vector<const Item*> visible;
+    std::vector<GlInstance> instances;
+    struct GatheredCamera {
+        class Camera* camera;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<GatheredCamera> cameras;
+    std::vector<std::pair<TextLabel*, Vec3>> worldText;
+    std::vector<WorldLabel> worldLabels;
+    LightSetup light;
+    bool lightFound = false;
+    RenderStats stats;
+    int viewWidth = 1, viewHeight = 1;
+};
+
+}  // namespace scramble

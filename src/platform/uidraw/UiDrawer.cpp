@@ -1,0 +1,458 @@
+#include "platform/uidraw/UiDrawer.h"
+
+// Contents: 1. colours and helpers  2. set-up and frames  3. pointer input  4. canvases
+// 5. text  6. buttons, panels, sprites, joysticks  7. overlay widgets.
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/Log.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/SpriteTextures.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiRect.h"
+#include "platform/uidraw/ImGuiGlBackend.h"
+#include "platform/uidraw/RichText.h"
+
+namespace scramble {
+
+namespace {
+
+// ---- 1. Colours. ----
+
+const Color kInk = Color::Hex(0x2b2350);
+
+ImU32 U32(const Color& c, float alphaScale = 1) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)));
+}
+
+Color Shade(const Color& c, float k) {
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a};
+}
+
+Color Lighten(const Color& c, float t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+ImTextureID Tex(unsigned id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
+
+const char* kDefaultFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+}  // namespace
+
+// ---- 2. Set-up and frames. ----
+
+UiDrawer::UiDrawer() = default;
+
+UiDrawer::~UiDrawer() {
+    backend.reset();
+    if (context) ImGui::DestroyContext(context);
+}
+
+bool UiDrawer::Init(SpriteTextures& spriteTextures, std::string& error, const std::filesystem::path& fontFile) {
+    sprites = &spriteTextures;
+    IMGUI_CHECKVERSION();
+    context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    std::filesystem::path font = fontFile.empty() ? std::filesystem::path(kDefaultFont) : fontFile;
+    std::error_code ec;
+    if (std::filesystem::exists(font, ec)) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        config.OversampleV = 2;
+        smallFont = io.Fonts->AddFontFromFileTTF(font.string().c_str(), 34, &config);
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        largeFont = io.Fonts->AddFontFromFileTTF(font.string().c_str(), 96, &config);
+    }
+    if (!smallFont || !largeFont) {
+        Log::Diag("ui", "display font '" + font.string() + "' not found (install fonts-comfortaa); using ImGui's own");
+        smallFont = largeFont = io.Fonts->AddFontDefault();
+    }
+    io.Fonts->Build();
+    backend = std::make_unique<ImGuiGlBackend>();
+    if (!backend->Init()) return error = "the interface's shaders do not compile", false;
+    return true;
+}
+
+void UiDrawer::BeginFrame(int w, int h, float dt) {
+    ImGui::SetCurrentContext(context);
+    width = std::max(1, w);
+    height = std::max(1, h);
+    // Reference layouts are 1920 x 1080; narrower windows shrink them to fit the width too.
+    scale = std::min(float(height) / 1080.0f, float(width) / 1920.0f);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(width), float(height));
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    ImGui::NewFrame();
+    hits.clear();
+    drawnTexts.clear();
+}
+
+void UiDrawer::EndFrame() {
+    ImGui::Render();
+    backend->Render(*ImGui::GetDrawData(), width, height);
+    lastHits = hits;
+    overlay.pressedNow = overlay.releasedNow = false;
+}
+
+// ---- 3. Pointer input. ----
+
+void UiDrawer::SetFreeDragTarget(Joystick* joystick) { freeDragTarget = joystick; }
+
+bool UiDrawer::IsDragging(const Joystick* joystick) const {
+    for (const auto& [id, d] : drags)
+        if (d.joystick.Get() == joystick && joystick) return true;
+    return false;
+}
+
+void UiDrawer::UpdateDrag(const Drag& d, float x, float y) {
+    if (Joystick* j = d.joystick.Get()) j->SetInput((x - d.cx) / d.radius, (d.cy - y) / d.radius);
+}
+
+void UiDrawer::HandlePointer(const PointerEvent& e) {
+    using Phase = PointerEvent::Phase;
+    if (e.phase == Phase::Down) {
+        pointers[e.pointer] = {e.x, e.y};
+        if (!overlay.down) {
+            overlay.down = overlay.pressedNow = true;
+            overlay.pressX = e.x, overlay.pressY = e.y;
+        }
+        overlay.x = e.x, overlay.y = e.y;
+        if (isModal) return;
+        for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it) {
+            if (!it->rect.Contains(e.x, e.y)) continue;
+            if (Button* b = it->button.Get()) {
+                if (it->actsOnPress) b->Click();
+                pressed[e.pointer] = b;
+                return;
+            }
+            if (it->joystick) {
+                Drag d{it->joystick, it->rect.CenterX(), it->rect.CenterY(),
+                       std::max(8.0f, std::min(it->rect.Width(), it->rect.Height()) * 0.5f)};
+                drags[e.pointer] = d;
+                UpdateDrag(d, e.x, e.y);
+                return;
+            }
+        }
+        if (freeDragTarget) drags[e.pointer] = Drag{freeDragTarget, e.x, e.y, 140 * scale};
+        return;
+    }
+    if (e.phase == Phase::Move) {
+        pointers[e.pointer] = {e.x, e.y};
+        overlay.x = e.x, overlay.y = e.y;
+        if (auto it = drags.find(e.pointer); it != drags.end()) UpdateDrag(it->second, e.x, e.y);
+        return;
+    }
+    // Release.
+    pointers.erase(e.pointer);
+    if (overlay.down && (e.pointer == PointerEvent::kMouse || pointers.empty())) {
+        overlay.down = false;
+        overlay.releasedNow = true;
+        overlay.releaseX = e.x, overlay.releaseY = e.y;
+    }
+    if (auto it = pressed.find(e.pointer); it != pressed.end()) {
+        Button* b = it->second.Get();
+        pressed.erase(it);
+        if (b && !isModal)
+            for (auto h = lastHits.rbegin(); h != lastHits.rend(); ++h)
+                if (h->button.Get() == b) {
+                    if (!h->actsOnPress && h->rect.Contains(e.x, e.y)) b->Click();
+                    break;
+                }
+    }
+    if (auto it = drags.find(e.pointer); it != drags.end()) {
+        if (Joystick* j = it->second.joystick.Get()) j->SetInput(0, 0);
+        drags.erase(it);
+    }
+}
+
+std::optional<std::pair<float, float>> UiDrawer::FindButton(std::string_view objectName) const {
+    for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it)
+        if (it->button && it->name == objectName) return std::pair{it->rect.CenterX(), it->rect.CenterY()};
+    return std::nullopt;
+}
+
+std::optional<std::pair<float, float>> UiDrawer::FindJoystick(std::string_view objectName, float* radius) const {
+    for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it)
+        if (it->joystick && it->name == objectName) {
+            if (radius) *radius = std::min(it->rect.Width(), it->rect.Height()) * 0.5f;
+            return std::pair{it->rect.CenterX(), it->rect.CenterY()};
+        }
+    return std::nullopt;
+}
+
+// ---- 4. Canvases. ----
+
+PixelRect UiDrawer::Place(const PixelRect& p, Vec2 aMin, Vec2 aMax, Vec2 offset, Vec2 size) const {
+    // Anchors count from the bottom left; pixels count from the top left.
+    float ax0 = p.x0 + aMin.x * p.Width(), ax1 = p.x0 + aMax.x * p.Width();
+    float ayLow = p.y1 - aMin.y * p.Height(), ayHigh = p.y1 - aMax.y * p.Height();
+    float cx = (ax0 + ax1) * 0.5f + offset.x * scale;
+    float cy = (ayLow + ayHigh) * 0.5f - offset.y * scale;
+    float w = (ax1 - ax0) + size.x * scale, h = (ayLow - ayHigh) + size.y * scale;
+    return {cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f};
+}
+
+PixelRect UiDrawer::Layout(Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) const {
+    return Place({0, 0, float(width), float(height)}, anchorMin, anchorMax, offset, size);
+}
+
+void UiDrawer::DrawCanvases(Scene& scene) {
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    PixelRect screen{0, 0, float(width), float(height)};
+    for (Canvas* c : canvases) {
+        bool controls = c->Object().GetComponentInChildren<Joystick>() != nullptr;
+        DrawNode(c->Object(), screen, controls);
+    }
+}
+
+void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool controls) {
+    if (!object.ActiveSelf()) return;
+    PixelRect rect = parent;
+    ImageView* image = nullptr;
+    Button* button = nullptr;
+    TextLabel* label = nullptr;
+    Joystick* joystick = nullptr;
+    for (const auto& c : object.Components()) {
+        if (!c->IsEnabled()) continue;
+        if (auto* r = dynamic_cast<UiRect*>(c.get())) rect = Place(parent, r->anchorMin, r->anchorMax, r->offset, r->size);
+        else if (auto* i = dynamic_cast<ImageView*>(c.get())) image = i;
+        else if (auto* b = dynamic_cast<Button*>(c.get())) button = b;
+        else if (auto* t = dynamic_cast<TextLabel*>(c.get())) label = t;
+        else if (auto* j = dynamic_cast<Joystick*>(c.get())) joystick = j;
+    }
+    if (button) {
+        bool down = false;
+        for (const auto& [id, b] : pressed)
+            if (b.Get() == button) {
+                auto p = pointers.find(id);
+                down = p != pointers.end() && rect.Contains(p->second.first, p->second.second);
+            }
+        Color face = button->color;
+        DrawButtonFace(rect, face, down, button->interactable);
+        if (image && image->sprite.IsSet()) {
+            float inset = std::min(rect.Width(), rect.Height()) * 0.18f;
+            float lift = down ? std::max(3.0f, rect.Height() * 0.08f) * 0.7f : 0;
+            float side = std::min(rect.Width(), rect.Height()) - 2 * inset;
+            PixelRect icon{rect.CenterX() - side / 2, rect.CenterY() - side / 2 + lift, rect.CenterX() + side / 2,
+                           rect.CenterY() + side / 2 + lift};
+            DrawSprite(icon, image->sprite.id, image->color, image->fillAmount);
+        }
+        hits.push_back({rect, button, nullptr, controls, object.name});
+    } else if (image) {
+        if (image->sprite.IsSet()) {
+            DrawSprite(rect, image->sprite.id, image->color, image->fillAmount, image->cornerRadius * scale);
+        } else {
+            ImDrawList* dl = ImGui::GetBackgroundDrawList();
+            float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            if (fill > 0) {
+                dl->PushClipRect(ImVec2(rect.x0, rect.y0), ImVec2(rect.x0 + rect.Width() * fill, rect.y1), true);
+                dl->AddRectFilled(ImVec2(rect.x0, rect.y0), ImVec2(rect.x1, rect.y1), U32(image->color),
+                                  image->cornerRadius * scale);
+                dl->PopClipRect();
+            }
+        }
+    }
+    if (joystick) {
+        DrawJoystick(rect, *joystick);
+        hits.push_back({rect, nullptr, joystick, false, object.name});
+    }
+    if (label) {
+        DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline);
+    }
+    for (Transform* child : object.transform.Children()) {
+        // The lift of a pressed button carries its label with it.
+        DrawNode(child->Object(), rect, controls);
+    }
+}
+
+void UiDrawer::DrawWorldLabels(const std::vector<WorldLabel>& labels) {
+    for (const WorldLabel& w : labels) {
+        if (!w.label || !w.label->IsActiveAndEnabled()) continue;
+        float size = w.label->fontSize * w.scale;
+        float half = size * 4;
+        PixelRect r{w.x - half, w.y - size, w.x + half, w.y + size};
+        DrawText(r, w.label->text, size, w.label->color, TextAlign::Center, w.label->outline);
+    }
+}
+
+// ---- 5. Text. ----
+
+ImFont* UiDrawer::FontFor(float pixels) const { return pixels <= 46 ? smallFont : largeFont; }
+
+void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, const Color& color, TextAlign align,
+                        bool outline) {
+    if (text.empty()) return;
+    std::vector<TextLine> lines = RichText::Parse(text, size);
+    drawnTexts.push_back(RichText::Plain(text));
+    // Measure at the requested size, then shrink to the rect's width if needed.
+    std::vector<float> widths(lines.size(), 0);
+    float totalHeight = 0, widest = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        for (const TextRun& run : lines[i].runs) {
+            float px = run.size * scale;
+            widths[i] += FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, run.text.c_str()).x;
+        }
+        widest = std::max(widest, widths[i]);
+        totalHeight += lines[i].size * scale * 1.08f;
+    }
+    float fit = widest > r.Width() && widest > 0 ? std::max(0.3f, r.Width() / widest) : 1.0f;
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    float y = r.CenterY() - totalHeight * fit * 0.5f;
+    bool darkText = Luma(color) < 0.35f;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float lineHeight = lines[i].size * scale * 1.08f * fit;
+        float w = widths[i] * fit;
+        float x = align == TextAlign::Left ? r.x0 : align == TextAlign::Right ? r.x1 - w : r.CenterX() - w * 0.5f;
+        for (const TextRun& run : lines[i].runs) {
+            float px = run.size * scale * fit;
+            ImFont* font = FontFor(px);
+            ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0, run.text.c_str());
+            // Runs of one line share a baseline: smaller runs sit at the bottom of the line.
+            float ry = y + (lineHeight - px * 1.08f) * 0.85f;
+            Color c = run.color.value_or(color);
+            const char* b = run.text.c_str();
+            const char* e = b + run.text.size();
+            if (outline && !darkText) {
+                float o = std::max(1.2f, px * 0.075f);
+                dl->AddText(font, px, ImVec2(x, ry + o * 1.6f), U32(kInk, 0.55f * c.a), b, e);
+                int steps = px > 48 ? 16 : 8;
+                for (int k = 0; k < steps; ++k) {
+                    float a = float(k) * 6.2831853f / float(steps);
+                    dl->AddText(font, px, ImVec2(x + std::cos(a) * o, ry + std::sin(a) * o), U32(kInk, c.a), b, e);
+                }
+            } else if (darkText) {
+                dl->AddText(font, px, ImVec2(x, ry + std::max(1.0f, px * 0.04f)), U32(Color::White(), 0.5f * c.a), b, e);
+            }
+            dl->AddText(font, px, ImVec2(x, ry), U32(c), b, e);
+            x += extent.x;
+        }
+        y += lineHeight;
+    }
+}
+
+// ---- 6. Buttons, panels, sprites, joysticks. ----
+
+void UiDrawer::DrawButtonFace(const PixelRect& r, const Color& color, bool down, bool enabled) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    Color face = enabled ? color : Lighten(Color{Luma(color), Luma(color), Luma(color), color.a}, 0.25f);
+    float h = r.Height();
+    float lip = std::max(3.0f, h * 0.08f);
+    float radius = std::min(h * 0.32f, 40 * scale + 6);
+    float press = down ? lip * 0.75f : 0;
+    float border = std::max(2.0f, 4 * scale);
+    // Shadow, then the darker lip below the face, then the face with its gloss and outline.
+    dl->AddRectFilled(ImVec2(r.x0 + lip * 0.3f, r.y0 + lip * 1.5f), ImVec2(r.x1 + lip * 0.3f, r.y1 + lip * 1.5f),
+                      U32(Color{0.1f, 0.05f, 0.25f, 0.28f}), radius);
+    dl->AddRectFilled(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(Shade(face, 0.62f)), radius);
+    dl->AddRect(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(kInk), radius, 0, border);
+    ImVec2 a(r.x0, r.y0 + press), b(r.x1, r.y1 + press);
+    dl->AddRectFilled(a, b, U32(face), radius);
+    dl->AddRectFilledMultiColor(ImVec2(a.x + radius * 0.5f, a.y + border), ImVec2(b.x - radius * 0.5f, a.y + h * 0.45f),
+                                U32(Color::White(), 0.34f), U32(Color::White(), 0.34f), U32(Color::White(), 0.04f),
+                                U32(Color::White(), 0.04f));
+    dl->AddRect(a, b, U32(kInk), radius, 0, border);
+}
+
+void UiDrawer::DrawPanel(const PixelRect& r, const Color& color, float radius) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    float rad = radius * scale;
+    dl->AddRectFilled(ImVec2(r.x0, r.y0 + 8 * scale), ImVec2(r.x1, r.y1 + 8 * scale), U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), rad);
+    dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(color), rad);
+    dl->AddRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(kInk), rad, 0, std::max(2.0f, 5 * scale));
+}
+
+void UiDrawer::DrawDim(float alpha) {
+    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(float(width), float(height)),
+                                                  U32(Color{0.08f, 0.04f, 0.2f, alpha}));
+}
+
+void UiDrawer::DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill, float radius) {
+    if (!sprites) return;
+    unsigned tex = sprites->Get(id);
+    if (!tex) return;
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    ImVec2 a(r.x0, r.y0), b(r.x0 + r.Width() * fill, r.y1);
+    if (radius > 0) dl->AddImageRounded(Tex(tex), a, b, ImVec2(0, 0), ImVec2(fill, 1), U32(tint), radius);
+    else dl->AddImage(Tex(tex), a, b, ImVec2(0, 0), ImVec2(fill, 1), U32(tint));
+}
+
+void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    float radius = std::min(r.Width(), r.Height()) * 0.5f;
+    ImVec2 c(r.CenterX(), r.CenterY());
+    Vec2 in = joystick.RawInput();
+    bool active = IsDragging(&joystick) || in.x != 0 || in.y != 0;
+    dl->AddCircleFilled(c, radius, U32(Color{1, 1, 1, active ? 0.28f : 0.18f}), 48);
+    dl->AddCircle(c, radius, U32(Color{1, 1, 1, 0.75f}), 48, std::max(2.0f, 5 * scale));
+    dl->AddCircle(c, radius * 0.62f, U32(Color{1, 1, 1, 0.25f}), 48, std::max(1.5f, 3 * scale));
+    ImVec2 k(c.x + in.x * radius * 0.55f, c.y - in.y * radius * 0.55f);
+    float kr = radius * 0.42f;
+    dl->AddCircleFilled(ImVec2(k.x, k.y + kr * 0.12f), kr, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), 40);
+    dl->AddCircleFilled(k, kr, U32(Color::Hex(0xffc83d)), 40);
+    dl->AddCircleFilled(ImVec2(k.x - kr * 0.25f, k.y - kr * 0.3f), kr * 0.35f, U32(Color::White(), 0.45f), 24);
+    dl->AddCircle(k, kr, U32(kInk), 40, std::max(2.0f, 4 * scale));
+}
+
+// ---- 7. Overlay widgets. ----
+
+bool UiDrawer::OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
+                             bool enabled) {
+    bool clicked = false;
+    if (enabled && overlay.pressedNow && r.Contains(overlay.pressX, overlay.pressY)) overlay.active = std::string(id);
+    bool mine = overlay.active == id;
+    if (mine && overlay.releasedNow) {
+        clicked = enabled && r.Contains(overlay.releaseX, overlay.releaseY);
+        overlay.active.clear();
+    }
+    bool down = mine && overlay.down && r.Contains(overlay.x, overlay.y);
+    DrawButtonFace(r, color, down, enabled);
+    float lift = down ? std::max(3.0f, r.Height() * 0.08f) * 0.75f : 0;
+    PixelRect text{r.x0 + 10 * scale, r.y0 + lift, r.x1 - 10 * scale, r.y1 + lift};
+    DrawText(text, label, r.Height() / scale * 0.42f, Color::White(), TextAlign::Center, true);
+    return clicked;
+}
+
+bool UiDrawer::OverlaySlider(std::string_view id, const PixelRect& r, float& value, const Color& color) {
+    if (overlay.pressedNow && r.Contains(overlay.pressX, overlay.pressY)) overlay.active = std::string(id);
+    bool mine = overlay.active == id;
+    bool changed = false;
+    if (mine && (overlay.down || overlay.releasedNow)) {
+        float x = overlay.down ? overlay.x : overlay.releaseX;
+        float v = std::clamp((x - r.x0) / std::max(1.0f, r.Width()), 0.0f, 1.0f);
+        changed = v != value;
+        value = v;
+    }
+    if (mine && overlay.releasedNow) overlay.active.clear();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    float h = r.Height(), track = h * 0.36f, cy = r.CenterY();
+    float border = std::max(2.0f, 4 * scale);
+    dl->AddRectFilled(ImVec2(r.x0, cy - track / 2), ImVec2(r.x1, cy + track / 2), U32(Color{1, 1, 1, 0.85f}), track / 2);
+    dl->AddRectFilled(ImVec2(r.x0, cy - track / 2), ImVec2(r.x0 + r.Width() * value, cy + track / 2), U32(color), track / 2);
+    dl->AddRect(ImVec2(r.x0, cy - track / 2), ImVec2(r.x1, cy + track / 2), U32(kInk), track / 2, 0, border);
+    ImVec2 knob(r.x0 + r.Width() * value, cy);
+    dl->AddCircleFilled(ImVec2(knob.x, knob.y + h * 0.06f), h * 0.42f, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), 32);
+    dl->AddCircleFilled(knob, h * 0.42f, U32(Color::White()), 32);
+    dl->AddCircle(knob, h * 0.42f, U32(kInk), 32, border);
+    return changed;
+}
+
+}  // namespace scramble

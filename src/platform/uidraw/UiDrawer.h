@@ -1,0 +1,149 @@
+#pragma once
+// Draws every active canvas with Dear ImGui's draw lists, styled as a game: a bold rounded display
+// font with outlined text, big rounded candy buttons that sink when pressed, soft panels, on-screen
+// joysticks. Layout follows each element's UiRect in 1920 x 1080 reference pixels, scaled to the
+// window. Drawing only reads the elements' state; the pointer handling reports presses through
+// Button::Click and drags through Joystick::SetInput.
+//
+// Pointer rules: a press goes to the topmost button or joystick drawn under it in the last frame. A
+// button clicks when the press is released over it, except on a canvas that holds a joystick (the
+// in-round controls), where it acts at once on the press, so that a jump never waits for a release.
+// A press on a joystick drags it until released; a press on nothing drags the free-drag target (the
+// camera's joystick) from the press point. Several fingers work at once.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/window/PointerEvent.h"
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace scramble {
+
+class Button;
+class Joystick;
+class Scene;
+class SceneObject;
+class SpriteTextures;
+class ImGuiGlBackend;
+struct WorldLabel;
+
+/// A rectangle in window pixels, y down.
+struct PixelRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+    float CenterX() const { return (x0 + x1) * 0.5f; }
+    float CenterY() const { return (y0 + y1) * 0.5f; }
+    bool Contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+class UiDrawer {
+public:
+    UiDrawer();
+    ~UiDrawer();
+    UiDrawer(const UiDrawer&) = delete;
+    UiDrawer& operator=(const UiDrawer&) = delete;
+
+    /// Makes the ImGui context, loads the display font (Comfortaa Bold unless `fontFile` is given)
+    /// and the GL back end. [Limit: an OpenGL 3.3 context is current]
+    bool Init(SpriteTextures& sprites, std::string& error, const std::filesystem::path& fontFile = {});
+
+    /// Starts a frame of `width` x `height` pixels.
+    void BeginFrame(int width, int height, float dt);
+    /// While modal, canvases receive no pointer input (a pause screen or an ad card is on top).
+    void SetModal(bool modal) { isModal = modal; }
+    bool IsModal() const { return isModal; }
+    /// Handles one pointer event against what the last frame drew.
+    void HandlePointer(const PointerEvent& event);
+    /// Labels that live in the world, placed by the renderer.
+    void DrawWorldLabels(const std::vector<WorldLabel>& labels);
+    /// Every active canvas of the scene, in ascending sort order.
+    void DrawCanvases(Scene& scene);
+    /// Renders what was drawn into the bound framebuffer.
+    void EndFrame();
+
+    // Drawing for screens the front end draws itself (pause, settings, ad card).
+    /// Pixels per reference pixel.
+    float Scale() const { return scale; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    /// The rect of a UiRect laid out in the whole window.
+    PixelRect Layout(Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) const;
+    void DrawDim(float alpha);
+    /// A soft rounded panel; `radius` in reference pixels.
+    void DrawPanel(const PixelRect& r, const Color& color, float radius);
+    /// Rich text fitted into `r`; `size` in reference pixels.
+    void DrawText(const PixelRect& r, std::string_view text, float size, const Color& color, TextAlign align,
+                  bool outline = true);
+    void DrawButtonFace(const PixelRect& r, const Color& color, bool pressed, bool enabled);
+    /// A sprite stretched over `r`, cut at `fill` from the left.
+    void DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill = 1, float radius = 0);
+    /// An immediate button: true on the frame a press that began on it is released on it.
+    bool OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
+                       bool enabled = true);
+    /// An immediate slider of `value` in 0..1; true while it changes.
+    bool OverlaySlider(std::string_view id, const PixelRect& r, float& value, const Color& color);
+
+    /// The camera's joystick: presses on nothing drag it.
+    void SetFreeDragTarget(Joystick* joystick);
+    /// True while some pointer drags `joystick`.
+    bool IsDragging(const Joystick* joystick) const;
+    /// Centre of the last-drawn active button on an object named `objectName` (tests aim with it).
+    std::optional<std::pair<float, float>> FindButton(std::string_view objectName) const;
+    /// Centre and radius of the last-drawn joystick on an object named `objectName`.
+    std::optional<std::pair<float, float>> FindJoystick(std::string_view objectName, float* radius = nullptr) const;
+    /// The labels drawn last frame, as plain text, in drawing order (tests read screens with it).
+    const std::vector<std::string>& DrawnTexts() const { return drawnTexts; }
+
+private:
+    struct Hit {
+        PixelRect rect;
+        Ref<Button> button;
+        Ref<Joystick> joystick;
+        bool actsOnPress = false;
+        std::string name;
+    };
+    struct Drag {
+        Ref<Joystick> joystick;
+        float cx, cy, radius;
+    };
+    void DrawNode(SceneObject& object, const PixelRect& parent, bool controls);
+    void DrawJoystick(const PixelRect& r, const Joystick& joystick);
+    PixelRect Place(const PixelRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) const;
+    ImFont* FontFor(float pixels) const;
+    void UpdateDrag(const Drag& drag, float x, float y);
+
+    ImGuiContext* context = nullptr;
+    std::unique_ptr<ImGuiGlBackend> backend;
+    SpriteTextures* sprites = nullptr;
+    ImFont* smallFont = nullptr;
+    ImFont* largeFont = nullptr;
+    int width = 1, height = 1;
+    float scale = 1;
+    bool isModal = false;
+
+    std::vector<Hit> hits, lastHits;
+    std::map<int64_t, Ref<Button>> pressed;
+    std::map<int64_t, Drag> drags;
+    std::map<int64_t, std::pair<float, float>> pointers;
+    Ref<Joystick> freeDragTarget;
+    std::vector<std::string> drawnTexts;
+
+    // Immediate overlay widgets: the primary pointer's edges this frame.
+    struct OverlayPointer {
+        bool down = false, pressedNow = false, releasedNow = false;
+        float x = -1, y = -1, pressX = -1, pressY = -1, releaseX = -1, releaseY = -1;
+        std::string active;
+    } overlay;
+};
+
+}  // namespace scramble
