@@ -9,6 +9,7 @@
 
 namespace scramble {
 
+class Animator;
 class OrbitingCamera;
 
 class PlayerManager : public MonoManager<PlayerManager> {
@@ -52,6 +53,15 @@ public:
     void DeductMoney(int amount);
 
     static void Register(ComponentRegistry& registry);
+
+private:
+    /// The animation controller of the avatar's costume body.
+    Animator* AvatarAnimator() const;
+    /// Stops the orbiting camera and puts it back to its load-time pose.
+    void CameraOff();
+    /// Makes the avatar's rigid body kinematic and switches its controller off.
+    void PhysicsOff();
+    void ShowBodyAgain();
 };
 
 }  // namespace scramble

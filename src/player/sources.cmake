@@ -1,0 +1,14 @@
+target_sources(scramble_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SimpleCharacterController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OrbitingCamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MovingPlatform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhysicsSimulationUpdater.cpp)
+target_sources(scramble_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerComponents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckpointObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeathObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GoalObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EliminateObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectManager.cpp)
