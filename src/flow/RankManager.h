@@ -28,6 +28,7 @@ public:
     /// The round-end count-down runs.
     bool isWaiting = false;
 
+    /// Runs the round-end wait.
     void Update() override;
 
     /// A contestant reached the goal (true for the player).
@@ -36,7 +37,9 @@ public:
     void InEliminate(bool isPlayer);
     /// The round ends.
     void EndGame();
+    /// A stage starts: the round is open again and the player's flags are cleared.
     void StartStage();
+    /// A new game: counts zeroed, flags cleared, a field of 30.
     void ResetStage();
 
     static void Register(ComponentRegistry& registry);

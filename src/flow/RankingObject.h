@@ -12,6 +12,8 @@ public:
     std::vector<Ref<SceneObject>> spawnPositionRankList;
     /// The player's stand for the whole game, drawn anew for every game.
     int indexOfPlayer = 0;
+
+    static void Register(ComponentRegistry& registry);
 };
 
 }  // namespace scramble

@@ -36,7 +36,9 @@ public:
     /// The instance of the line-up scene (made by Create).
     Ref<RankingObject> rankingObject;
 
+    /// Start-up: contestants held, the line-up scene created hidden.
     void Create() override;
+    /// Runs the stage timer while the stage has one.
     void Update() override;
 
     /// A new game: round 1's stage is drawn and created hidden.
@@ -49,6 +51,7 @@ public:
     void BeginStage();
     /// The final ended without the title.
     void EndStage();
+    /// Destroys the current stage, if it still exists (at the end of the frame).
     void DestroyStage();
     /// Rounds 1 and 2 are over: the line-up with its fall-off.
     void NextRoundCinematic();
@@ -59,6 +62,13 @@ public:
     static void Register(ComponentRegistry& registry);
 
 private:
+    /// Copies a stage template, makes it current and hides it; nullptr for a template without a stage.
+    StageObject* CreateStage(const TemplateRef& ref);
+    /// The pool of a round, or nullptr (with a diagnostic) when the catalogue has none.
+    const std::vector<TemplateRef>* Pool(int round) const;
+    /// World position of a line-up stand; the origin for a stand the line-up lacks.
+    Vec3 StandPosition(int index) const;
+    /// Five seconds into the line-up: those who do not carry on fall off, one by one.
     void FallOff();
     std::string lastStageName;
 };

@@ -28,6 +28,8 @@ public:
     void Open();
     /// Hides the stage's object.
     void Close();
+
+    static void Register(ComponentRegistry& registry);
 };
 
 }  // namespace scramble

@@ -18,6 +18,7 @@ public:
     /// Camera input, read every frame by the orbiting camera.
     Ref<Joystick> lookJoyStick;
 
+    /// Hides the panel and binds "JumpButton".
     void Awake() override;
     /// The jump button: sets the avatar controller's jump request.
     void OnJump();

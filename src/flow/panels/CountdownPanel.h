@@ -13,13 +13,18 @@ namespace scramble {
 
 class CountdownPanel : public BaseStaticPanel<CountdownPanel> {
 public:
+    /// The figure, then "GO!".
     Ref<TextLabel> timerText;
     /// Seconds left.
     float timer = 3;
+    /// The count-down runs.
     bool isCountdown = false;
 
+    /// Shows the panel and starts counting down from 3 seconds.
     void Open() override;
+    /// Hides the panel and releases the contestants (the stage begins).
     void Close() override;
+    /// Counts down; at 0 shows "GO!" and closes the panel a second later.
     void Update() override;
     static void Register(ComponentRegistry& registry);
 };

@@ -13,7 +13,7 @@ namespace scramble {
 
 class EliminatePanel : public BaseStaticPanel<EliminatePanel> {
 public:
-
+    /// The plain notice (the base Open): it only shows, and the round end closes it.
     using BaseStaticPanel<EliminatePanel>::Open;
     /// Shows the notice, plays the eliminated sound and runs `continuation` 2 seconds later.
     void Open(std::function<void()> continuation);

@@ -13,14 +13,18 @@ namespace scramble {
 
 class GameStatsPanel : public BaseStaticPanel<GameStatsPanel> {
 public:
+    /// The player's level.
     Ref<TextLabel> levelText;
     /// Experience progress within the level (fill 0..1).
     Ref<ImageView> expImage;
     /// One marker per round (3); the first child of each is the end mark.
     std::vector<Ref<SceneObject>> roundObject;
+    /// The player's win count.
     Ref<TextLabel> winText;
+    /// The player's money.
     Ref<TextLabel> moneyText;
 
+    /// Hides the panel and binds "ContinueButton".
     void Awake() override;
     using BaseStaticPanel<GameStatsPanel>::Open;
     /// Opens the statistics screen for a game that ended in `round`.

@@ -19,11 +19,12 @@ public:
     /// The joined count.
     Ref<TextLabel> joinText;
 
+    /// Shows the screen and starts filling the field.
     void Open() override;
+    static void Register(ComponentRegistry& registry);
 
 private:
     Sequence Joining();
-    static void Register(ComponentRegistry& registry);
 };
 
 }  // namespace scramble

@@ -13,7 +13,9 @@ namespace scramble {
 
 class LevelSelectPanel : public BaseStaticPanel<LevelSelectPanel> {
 public:
+    /// The stage's name.
     Ref<TextLabel> stageNameText;
+    /// The stage's picture.
     Ref<ImageView> stageImage;
     /// Seconds the announcement stays up.
     float timerClose = 5;
@@ -22,11 +24,12 @@ public:
     void StartLevel();
     /// Announces rounds 2 and 3.
     void NextLevel();
+    /// Hides the announcement and starts the stage.
     void Close() override;
+    static void Register(ComponentRegistry& registry);
 
 private:
     void Announce();
-    static void Register(ComponentRegistry& registry);
 };
 
 }  // namespace scramble

@@ -20,7 +20,9 @@ public:
     /// Test switch: the next opening plays the title sequence instead.
     bool isTest = false;
 
+    /// Hides the panel and binds "PlayButton" and "CostumeButton".
     void Awake() override;
+    /// Shows the menu with its ads, figures, music and the avatar on its stand.
     void Open() override;
     /// The play button.
     void OnPlay();

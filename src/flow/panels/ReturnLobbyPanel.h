@@ -15,11 +15,12 @@ namespace scramble {
 class ReturnLobbyPanel : public BaseStaticPanel<ReturnLobbyPanel> {
 public:
 
+    /// Shows the screen; one to three seconds later the statistics screen follows.
     void Open() override;
+    static void Register(ComponentRegistry& registry);
 
 private:
     Sequence Returning();
-    static void Register(ComponentRegistry& registry);
 };
 
 }  // namespace scramble

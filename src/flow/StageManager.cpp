@@ -1,0 +1,281 @@
+#include "flow/StageManager.h"
+
+#include "bots/EnemyManager.h"
+#include "bots/EnemyObject.h"
+#include "flow/RankManager.h"
+#include "flow/panels/CountdownPanel.h"
+#include "flow/panels/LevelSelectPanel.h"
+#include "flow/panels/RankPanel.h"
+#include "flow/panels/ReturnLobbyPanel.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/mover/CharacterMover.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
+#include "platform/tween/Tweens.h"
+#include "player/CheckpointObject.h"
+#include "player/PlayerManager.h"
+#include "player/SimpleCharacterController.h"
+#include "services/AdManager.h"
+#include "services/AudioManager.h"
+#include "shell/Technical.h"
+
+namespace scramble {
+
+namespace {
+// Quotas by round (1 to 3): how many qualify in a race, how many drop out in an elimination stage.
+constexpr int kRaceQualifiers[] = {20, 10, 1};
+constexpr int kEliminationDropOuts[] = {10, 10, 9};
+
+// How hard a contestant is pushed off its stand at the line-up.
+constexpr float kFallImpulse = 5;
+
+// The stage name authored on a stage template, read without copying the course: the draw of the
+// next stage may look at several templates before it takes one.
+std::string StageNameOf(const TemplateRef& ref) {
+    auto loaded = Engine::Current().Templates().Load(ref.path);
+    if (!loaded || loaded.Value()->Nodes().empty()) return {};
+    std::string name;
+    for (const auto& spec : loaded.Value()->Nodes().front().components) {
+        if (spec.kind->name != "StageObject") continue;
+        // Later layers are the "set" overrides of a copying template; the last word wins.
+        for (const auto& layer : spec.layers)
+            if (auto it = layer.fields->find("stageName"); it != layer.fields->end() && it->is_string())
+                name = it->get<std::string>();
+        break;
+    }
+    return name;
+}
+
+Animator* ControllerAnimator(EnemyObject& bot) {
+    SimpleCharacterController* controller = bot.simpleCharacterController;
+    if (!controller) return nullptr;
+    if (!controller->animator && bot.currentBody)
+        controller->animator = bot.currentBody->GetComponentInChildren<Animator>(true);
+    return controller->animator.Get();
+}
+}  // namespace
+
+void StageManager::Create() {
+    hasStarted = false;
+    if (!rankingTemplate.IsSet()) {
+        Log::Diag("flow", "StageManager has no line-up template; author 'rankingTemplate' on Managers/StageManager");
+        return;
+    }
+    SceneObject& lineUp = GetEngine().Templates().Instantiate(rankingTemplate);
+    rankingObject = lineUp.GetComponent<RankingObject>();
+    lineUp.SetActive(false);
+}
+
+StageObject* StageManager::CreateStage(const TemplateRef& ref) {
+    SceneObject& copy = GetEngine().Templates().Instantiate(ref);
+    StageObject* stage = copy.GetComponent<StageObject>();
+    currentStageObject = stage;
+    if (!stage) {
+        Log::Diag("flow", "stage template '" + ref.path + "' has no StageObject on its root");
+        return nullptr;
+    }
+    lastStageName = stage->stageName;
+    stage->Close();
+    return stage;
+}
+
+const std::vector<TemplateRef>* StageManager::Pool(int round) const {
+    auto it = stageDict.find(round);
+    if (it == stageDict.end() || it->second.empty()) {
+        Log::Diag("flow", "the stage catalogue has no stage for round " + std::to_string(round) +
+                              "; author a pool under that key of 'stageDict'");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void StageManager::ResetStage() {
+    currentStage = 1;
+    if (const auto* pool = Pool(currentStage)) CreateStage(Technical::RandomIndex(*pool));
+    hasStarted = false;
+    if (rankingObject) rankingObject->indexOfPlayer = GetEngine().GetRandom().Range(0, 30);
+    PlayerManager::Instance()->playerIsChampion = false;
+    RankManager::Instance()->ResetStage();
+}
+
+void StageManager::NextStage() {
+    // The stage just played is gone by now (the line-up destroyed it); only its name is left.
+    std::string previous = lastStageName;
+    ++currentStage;
+    const auto* pool = Pool(currentStage);
+    if (!pool) {
+        hasStarted = false;
+        return;
+    }
+    bool hasOther = false;
+    for (const auto& ref : *pool) hasOther = hasOther || StageNameOf(ref) != previous;
+    const TemplateRef* drawn = &Technical::RandomIndex(*pool);
+    if (!hasOther) {
+        // Redrawing could never end. Playing the same stage twice is the lesser fault.
+        Log::Diag("flow", "the pool of round " + std::to_string(currentStage) + " holds no stage other than '" +
+                              previous + "'; it is played again (author another stage for that round)");
+    } else {
+        while (StageNameOf(*drawn) == previous) drawn = &Technical::RandomIndex(*pool);
+    }
+    CreateStage(*drawn);
+    hasStarted = false;
+}
+
+void StageManager::StartStage() {
+    RankManager* rank = RankManager::Instance();
+    rank->StartStage();
+
+    StageObject* stage = currentStageObject.Get();
+    if (stage) stage->Open();
+    if (rankingObject) rankingObject->Object().SetActive(false);
+
+    EnemyManager::Instance()->RespawnEnemies();
+    PlayerManager::Instance()->ActivePlayerAtStage();
+
+    bool elimination = stage && stage->isElimination;
+    if (currentStage >= 1 && currentStage <= 3) {
+        // Only the quota of the stage's own kind is written; the other keeps its last value.
+        if (elimination)
+            rank->maxEliminatedPlayers = kEliminationDropOuts[currentStage - 1];
+        else
+            rank->maxQualifiedPlayers = kRaceQualifiers[currentStage - 1];
+    }
+
+    RankPanel* counter = RankPanel::Instance();
+    counter->Open();
+    if (elimination) {
+        counter->EliminateUpdate();
+        counter->OpenEliminate();
+        counter->CloseQualified();
+    } else {
+        counter->RankUpdate();
+        counter->OpenQualified();
+        counter->CloseEliminate();
+    }
+
+    if (stage && stage->stageTimer >= 1) {
+        timer = float(stage->stageTimer);
+        hasTime = true;
+        counter->OpenTime();
+        counter->TimeUpdate();
+    } else {
+        hasTime = false;
+        counter->CloseTime();
+    }
+
+    CountdownPanel::Instance()->Open();
+}
+
+void StageManager::BeginStage() {
+    hasStarted = true;
+    EnemyManager::Instance()->UpdateMoveEnemies();
+    if (SceneObject* avatar = PlayerManager::Instance()->characterObject.Get())
+        if (auto* mover = avatar->GetComponent<CharacterMover>()) mover->canMove = true;
+}
+
+void StageManager::Update() {
+    // The timer is only shown: rounds end through the rank manager, never at zero. It keeps running
+    // after the round until the next stage start decides again whether there is one.
+    if (!hasTime) return;
+    timer -= GetEngine().GetTime().deltaTime;
+    RankPanel::Instance()->TimeUpdate();
+}
+
+void StageManager::DestroyStage() {
+    // The reference stays readable until the end of the frame: the line-up still asks the stage
+    // just destroyed whether it was an elimination stage.
+    if (StageObject* stage = currentStageObject.Get()) GetEngine().GetScene().Destroy(stage->Object());
+}
+
+void StageManager::EndStage() { DestroyStage(); }
+
+Vec3 StageManager::StandPosition(int index) const {
+    if (!rankingObject || index < 0 || size_t(index) >= rankingObject->spawnPositionRankList.size()) return {};
+    SceneObject* stand = rankingObject->spawnPositionRankList[size_t(index)].Get();
+    return stand ? stand->transform.Position() : Vec3{};
+}
+
+void StageManager::NextRoundCinematic() {
+    AdManager::Instance()->OnInterstitialShow();
+    DestroyStage();
+    if (rankingObject) rankingObject->Object().SetActive(true);
+    AudioManager::Instance()->PlayJoinClip();
+    EnemyManager* enemies = EnemyManager::Instance();
+    enemies->SelectEnemiesNext();
+
+    int playerStand = rankingObject ? rankingObject->indexOfPlayer : 0;
+    PlayerManager::Instance()->ActiveAtCinematic(StandPosition(playerStand));
+    hasStarted = false;
+
+    // Bots keep the stand of their first line-up; the count skips the player's stand, and bots gone
+    // from the scene do not use up a stand number.
+    int i = 0;
+    for (const auto& ref : enemies->enemyList) {
+        EnemyObject* bot = ref.Get();
+        if (!bot) continue;
+        int s = i == playerStand ? i + 1 : i;
+        if (bot->enemyStandIndex == -1) bot->enemyStandIndex = s;
+        bot->Object().SetActive(true);
+        if (bot->navMeshAgent) bot->navMeshAgent->SetEnabled(false);
+        if (Animator* animator = ControllerAnimator(*bot)) {
+            animator->Play("Idle");
+            animator->SetBool("IsRunning", false);
+        }
+        bot->Object().transform.SetPositionAndRotation(StandPosition(bot->enemyStandIndex), Quat::Euler(0, 180, 0));
+        i = s + 1;
+    }
+
+    GetEngine().GetTweens().DelayedCall(5, [this] { FallOff(); }, &Object());
+}
+
+void StageManager::FallOff() {
+    Tweens& tweens = GetEngine().GetTweens();
+    int a = 0;
+    for (const auto& ref : EnemyManager::Instance()->enemyList) {
+        EnemyObject* bot = ref.Get();
+        if (!bot || !bot->isEliminated) continue;
+        Ref<EnemyObject> pushed = bot;
+        tweens.DelayedCall(
+            float(a) * 0.1f,
+            [pushed] {
+                EnemyObject* b = pushed.Get();
+                if (!b) return;
+                if (b->rigidbody) b->rigidbody->isKinematic = false;
+                if (Animator* animator = ControllerAnimator(*b)) animator->Play("Falling");
+                if (b->rigidbody)
+                    b->rigidbody->AddForce(b->Object().transform.Forward() * kFallImpulse, ForceMode::Impulse);
+            },
+            &bot->Object());
+        ++a;
+    }
+
+    RankManager* rank = RankManager::Instance();
+    bool playerOut = !rank->isPlayerQualified && rank->playerEliminated;
+    if (!playerOut) {
+        AudioManager::Instance()->PlayGoalClip();
+        tweens.DelayedCall(4, [] { LevelSelectPanel::Instance()->NextLevel(); }, &Object());
+        return;
+    }
+    tweens.DelayedCall(
+        float(a) * 0.1f,
+        [] {
+            if (SceneObject* avatar = PlayerManager::Instance()->characterObject.Get()) {
+                if (auto* animator = avatar->GetComponentInChildren<Animator>()) animator->Play("Falling");
+                if (auto* body = avatar->GetComponentInChildren<Rigidbody>())
+                    body->AddForce(avatar->transform.Forward() * kFallImpulse, ForceMode::Impulse);
+            }
+            ReturnLobbyPanel::Instance()->Open();
+        },
+        &Object());
+}
+
+void StageManager::Register(ComponentRegistry& registry) {
+    registry.Register<StageManager>("StageManager")
+        .Field("stageDict", &StageManager::stageDict)
+        .Field("rankingTemplate", &StageManager::rankingTemplate);
+}
+
+}  // namespace scramble
