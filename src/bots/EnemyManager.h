@@ -25,6 +25,10 @@ public:
     void SelectEnemiesNext();
 
     static void Register(ComponentRegistry& registry);
+
+private:
+    /// The kind of the stage the bots were last placed on, for the choice after it is gone.
+    bool lastStageWasElimination = false;
 };
 
 }  // namespace scramble

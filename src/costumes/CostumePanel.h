@@ -21,18 +21,27 @@ public:
     /// id -> display instance, kept for the life of the panel.
     std::map<std::string, Ref<SceneObject>> costumeObjectDict;
 
+    /// Hides the panel and binds NextButton, PreviousButton, BuyButton and PlayButton.
     void Awake() override;
+    /// The back key (Escape) closes the open panel.
     void Update() override;
+    /// Shows the costume last paged to (not the selected one) and asks for an interstitial.
     void Open() override;
+    /// The arrows: the next or previous catalogue entry, wrapping at both ends.
     void OnNext();
     void OnPrevious();
+    /// Selects an unlocked costume; buys a locked one, or offers the rewarded video when the money
+    /// is short.
     void OnBuy();
+    /// Selects the shown costume if unlocked, then opens the joining screen 0.05 s later.
     void OnPlay();
+    /// After a rewarded video: refreshes the price line and the lock marker for the shown costume.
     void UpdateUnlock();
 
     static void Register(ComponentRegistry& registry);
 
 private:
+    void ShowIndex();
     void InstantiateObject();
     void WritePriceLine();
 };

@@ -1,0 +1,4 @@
+target_sources(scramble_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BotComponents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnemyManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnemyObject.cpp)
