@@ -1,0 +1,125 @@
+#include "services/RemoteManager.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/sdk/SystemLanguage.h"
+#include "platform/web/HttpRequest.h"
+#include "services/LanguagePanel.h"
+
+namespace scramble {
+
+namespace {
+
+bool IsPlainHttp(std::string_view url) {
+    constexpr std::string_view scheme = "http://";
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+// Lines at every '\n', entries at every '-', in order; nothing trimmed.
+bool ListHolds(std::string_view text, std::string_view code) {
+    for (size_t lineStart = 0;;) {
+        size_t lineEnd = text.find('\n', lineStart);
+        std::string_view line =
+            text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
+        for (size_t entryStart = 0;;) {
+            size_t entryEnd = line.find('-', entryStart);
+            if (line.substr(entryStart,
+                            entryEnd == std::string_view::npos ? line.npos : entryEnd - entryStart) == code)
+                return true;
+            if (entryEnd == std::string_view::npos) break;
+            entryStart = entryEnd + 1;
+        }
+        if (lineEnd == std::string_view::npos) return false;
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace
+
+const std::map<std::string, std::string> RemoteManager::COUTRY_CODES = {
+    {"Afrikaans", "ZA"},
+    {"Arabic", "SA"},
+    {"Basque", "US"},
+    {"Belarusian", "BY"},
+    {"Bulgarian", "BJ"},
+    {"Catalan", "ES"},
+    {"Chinese", "CN"},
+    {"Czech", "HK"},
+    {"Danish", "DK"},
+    {"Dutch", "BE"},
+    {"English", "US"},
+    {"Estonian", "EE"},
+    {"Faroese", "FU"},
+    {"Finnish", "FI"},
+    {"French", "FR"},
+    {"German", "DE"},
+    {"Greek", "JR"},
+    {"Hebrew", "IL"},
+    {"Hungarian", "HU"},
+    {"Icelandic", "IS"},
+    {"Indonesian", "ID"},
+    {"Italian", "IT"},
+    {"Japanese", "JP"},
+    {"Korean", "KR"},
+    {"Latvian", "LV"},
+    {"Lithuanian", "LT"},
+    {"Norwegian", "NO"},
+    {"Polish", "PL"},
+    {"Portuguese", "PT"},
+    {"Romanian", "RO"},
+    {"Russian", "RU"},
+    {"SerboCroatian", "SP"},
+    {"Slovak", "SK"},
+    {"Slovenian", "SI"},
+    {"Spanish", "ES"},
+    {"Swedish", "SE"},
+    {"Thai", "TH"},
+    {"Turkish", "TR"},
+    {"Ukrainian", "UA"},
+    {"Vietnamese", "VN"},
+    {"ChineseSimplified", "CN"},
+    {"ChineseTraditional", "CN"},
+    {"Unknown", "US"},
+};
+
+void RemoteManager::Create() {
+    StartSequence(DownloadFileAndScanAsync());
+}
+
+std::string RemoteManager::CountryCodeOf(const std::string& language) {
+    auto entry = COUTRY_CODES.find(language);
+    return entry == COUTRY_CODES.end() ? "XX" : entry->second;
+}
+
+Sequence RemoteManager::DownloadFileAndScanAsync() {
+    co_await NextFrame{};
+    std::string code = CountryCodeOf(SystemLanguage::Current());
+    Log::Write("Country Code: " + code);
+
+    // Plain text only where the configured address asks for it; every limit of the web module
+    // (time-outs, body cap, redirects) stays, so a bad server costs a few seconds of a worker thread.
+    HttpOptions options;
+    options.allowPlainHttp = IsPlainHttp(urlSite);
+    auto request = HttpRequest::Get(urlSite, options);
+    co_await WaitUntil{[request = request.get()] { return request->IsDone(); }};
+
+    HttpResult result = request->Result();
+    if (result.isNetworkError || result.isHttpError) {
+        Log::Write("Network Error: " + result.error);
+        co_return;
+    }
+    Log::Write("Success Download Text");
+    if (ListHolds(result.body, code))
+        if (LanguagePanel* panel = LanguagePanel::Instance()) panel->Open();
+}
+
+void RemoteManager::Register(ComponentRegistry& registry) {
+    registry.Register<RemoteManager>("RemoteManager").Field("urlSite", &RemoteManager::urlSite);
+}
+
+}  // namespace scramble
