@@ -8,6 +8,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Template.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SystemLanguage.h"
+#include "services/RemoteManager.h"
 #include "shell/GameComponents.h"
 #include "shell/GameManager.h"
 
@@ -27,6 +30,12 @@ std::filesystem::path GameApp::DefaultAssetsDir() {
 }
 
 Expected<bool> GameApp::Boot() {
+    if (!options.lang.empty()) {
+        if (!SystemLanguage::IsKnown(options.lang))
+            return Error{"--lang takes a language name such as English, German or Unknown, not '" +
+                         options.lang + "'"};
+        SystemLanguage::SetOverride(options.lang);
+    }
     RegisterAllComponents();
     EngineConfig config;
     config.seed = options.seed;
@@ -36,7 +45,10 @@ Expected<bool> GameApp::Boot() {
     engine->AddSystem(std::make_unique<Preferences>(options.dataDir.empty() ? PreferenceStore::DefaultDataDir()
                                                                             : options.dataDir));
     engine->AddSystem(std::make_unique<PhysicsWorld>());
-    engine->AddSystem(std::make_unique<NavigationSystem>());
+    engine->AddSystem(std::make_unique<NavigationSystem>(*engine));
+    // Without a window nobody closes an ad card or answers the review prompt.
+    Sdk::Settings sdk = options.headless ? Sdk::Settings::Headless() : Sdk::Settings{};
+    engine->AddSystem(std::make_unique<Sdk>(*engine, sdk));
 
     // Every shipped template is checked before anything starts, so that a broken one stops the run
     // with its message instead of failing when a screen first needs it.
@@ -54,6 +66,9 @@ Expected<bool> GameApp::StartGame() {
     auto scene = engine->Templates().Instantiate("Scenes/Game");
     if (!scene) return Error{scene.Message()};
     if (GameManager* gm = GameManager::Existing()) gm->isTesting = options.testing || gm->isTesting;
+    // The country check reads the address one frame after start-up, so this is in time.
+    if (RemoteManager* remote = RemoteManager::Existing(); remote && !options.countryUrl.empty())
+        remote->urlSite = options.countryUrl;
     return true;
 }
 
