@@ -57,8 +57,10 @@ Vec3 Quat::EulerAngles() const {
 void Quat::ToAngleAxis(float& degrees, Vec3& axis) const {
     Quat q = Normalized();
     if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
-    float s = std::sqrt(std::max(0.0f, 1 - q.w * q.w));
-    degrees = 2.0f * std::acos(std::clamp(q.w, -1.0f, 1.0f)) * kRadToDeg;
+    // The angle from atan2 of the vector part's length: acos near w = 1 loses most of a float's
+    // precision, which for one frame's small turn is a visible drift over a minute of riding.
+    float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+    degrees = 2.0f * std::atan2(s, q.w) * kRadToDeg;
     if (s < 1e-6f) {
         axis = Vec3::Right();
         if (degrees < 1e-4f) degrees = 0;

@@ -54,4 +54,16 @@ TEST(Quat, RotateTowardsTurnsAtMostTheGivenAngle) {
     EXPECT_NEAR(Angle(RotateTowards(from, to, 120), to), 0, 1e-2f);
 }
 
+TEST(Quat, AngleAxisReadsASmallTurnPrecisely) {
+    // One frame's turn of a platform at 30 degrees per second: acos near 1 would be off by about 1e-3.
+    float degrees = 0;
+    Vec3 axis;
+    Quat::AngleAxis(0.5f, Vec3::Up()).ToAngleAxis(degrees, axis);
+    EXPECT_NEAR(degrees, 0.5f, 2e-5f);
+    ExpectNear(axis, Vec3::Up());
+    Quat::Euler(0, 200, 0).ToAngleAxis(degrees, axis);
+    EXPECT_NEAR(degrees, 160, 1e-3f);
+    ExpectNear(axis, Vec3::Down());
+}
+
 }  // namespace scramble
