@@ -161,9 +161,12 @@ SimpleCharacterController::PlatformDisplacement SimpleCharacterController::GetPl
     Vec3 r = point - platform.GetTransform().Position();
     PlatformDisplacement d;
     d.deltaPosition = dp + dq * r - r;
-    float angle;
-    Vec3 axis;
-    dq.ToAngleAxis(angle, axis);
+    // A frame's turn is a fraction of a degree; the angle comes from atan2 because acos of a w this
+    // close to 1 is off by a thousandth of a degree in float, which a rider would feel as drift.
+    Quat q = dq.Normalized();
+    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+    Vec3 axis{q.x, q.y, q.z};
+    float angle = 2.0f * std::atan2(axis.Length(), q.w) * kRadToDeg;
     d.deltaUpRotation = Dot(axis, GetTransform().Up()) >= 0 ? angle : -angle;
     return d;
 }

@@ -44,15 +44,21 @@ TEST_F(SimpleCharacterControllerTest, AJumpPressedInMidAirHappensOnTheFirstGroun
     Contestant a = CreateContestant({0, 2, 0});
     Frames(3);
     a.controller->isJump = true;
-    int airborne = 0;
-    while (a.controller->verticalSpeed <= 0 && airborne < 120) {
-        EXPECT_LT(a.Position().y, 1.0f + 1.9f) << "no jump while falling";
+    bool jumped = false;
+    for (int i = 0; i < 120 && !jumped; ++i) {
+        // What the controller's probe will see in this frame: nothing moves the capsule in between.
+        bool groundBelow = Grounded(a);
+        float feet = a.Position().y;
         Frame();
-        ++airborne;
+        jumped = a.controller->verticalSpeed > 0;
+        ASSERT_EQ(jumped, groundBelow) << "frame " << i << ": the request waits for the ground, then goes at once";
+        if (jumped) {
+            EXPECT_LT(feet, 0.07f) << "taken off from the floor, within the probe's tolerance";
+        }
     }
-    // It jumped on landing: from the floor, with the jump's speed less one frame of gravity.
+    ASSERT_TRUE(jumped);
+    // The jump's speed less one frame of gravity.
     EXPECT_NEAR(a.controller->verticalSpeed, 8 - 25.0f / 60, 1e-4f);
-    EXPECT_LT(a.Position().y, 0.1f);
     EXPECT_FALSE(a.controller->isJump);
     EXPECT_EQ(a.animator->TriggerCount("Jump"), 1);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
@@ -95,6 +96,7 @@ bool CharacterMover::Prepare() {
     c->WorldSize(r, h);
     if (!shape || r != shapeRadius || h != shapeHeight) {
         shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+        probe = std::make_unique<btSphereShape>(r);
         shapeRadius = r;
         shapeHeight = h;
     }
@@ -112,6 +114,26 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     world->BulletWorld().convexSweepTest(shape.get(), from, to, cb);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * delta.Length();
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
+    hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
+    return true;
+}
+
+bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit) {
+    if (distance <= 0) return false;
+    // Straight down only the lower cap can meet anything first, so a sphere in its place finds the
+    // same hit as the whole capsule, at about half the price of the capsule's support mapping.
+    // Walls merely touching the capsule's side are not reported, which is what a probe for ground
+    // wants anyway.
+    Vec3 bottom = centre - up * std::max(0.0f, shapeHeight * 0.5f - shapeRadius);
+    Vec3 delta = -up * distance;
+    btTransform from(btQuaternion::getIdentity(), ToBt(bottom)), to(btQuaternion::getIdentity(), ToBt(bottom + delta));
+    Rigidbody* rb = body.Get();
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
+    PhysicsWorld::Current()->BulletWorld().convexSweepTest(probe.get(), from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.distance = cb.m_closestHitFraction * distance;
     hit.point = ToVec3(cb.m_hitPointWorld);
     hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
     hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
@@ -255,7 +277,7 @@ bool CharacterMover::RayNormal(const Vec3& origin, const Vec3& direction, float 
 
 bool CharacterMover::FloorBelow(const Vec3& centre) {
     SweepHit hit;
-    return Sweep(centre, -up * (4 * kSkin), hit) && IsFloor(hit.normal);
+    return SweepDown(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
 }
 
 void CharacterMover::ApplyWeight(const std::vector<MoveContact>& contacts) {

@@ -30,6 +30,7 @@
 #include "platform/physics/Rigidbody.h"
 
 class btCapsuleShape;
+class btSphereShape;
 class btCollisionObject;
 
 namespace scramble {
@@ -81,6 +82,8 @@ public:
     };
     /// Sweeps the capsule from `centre` along `delta`; false when it meets nothing solid.
     bool Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
+    /// The same as Sweep(centre, -up x distance, hit), cheaper: the probe for ground.
+    bool SweepDown(const Vec3& centre, float distance, SweepHit& hit);
 
     void DriveStep(Rigidbody& body, float dt) override;
 
@@ -102,6 +105,7 @@ private:
     Ref<Rigidbody> body;
     Ref<CapsuleCollider> capsule;
     std::unique_ptr<btCapsuleShape> shape;
+    std::unique_ptr<btSphereShape> probe;  // the capsule's lower cap, for SweepDown
     float shapeRadius = 0, shapeHeight = 0;
     Vec3 up = Vec3::Up();
     std::vector<MoveContact> pushContacts;

@@ -18,8 +18,7 @@ bool GroundDetector::DetectGround(GroundInfo& info) {
     // Without the log a probe as long as the tolerance gives the same answer and meets fewer objects.
     float probe = getLog ? counts + kLogProbe : counts;
     CharacterMover::SweepHit hit;
-    Vec3 down = -GetTransform().Up();
-    if (!m->Sweep(m->CapsuleCentre(), down * probe, hit)) {
+    if (!m->SweepDown(m->CapsuleCentre(), probe, hit)) {
         if (getLog) Log::Write("NOT DETECTED");
         return false;
     }
