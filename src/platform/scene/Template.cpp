@@ -266,8 +266,9 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
             error = where + ", field 'children': expected a list";
             return false;
         }
+        // A copy of the path: expanding a child grows t.nodes, which would leave a reference dangling.
         for (const auto& c : *childIt)
-            if (!Expand(t, c, file, index, scope, t.nodes[size_t(index)].path, error)) return false;
+            if (!Expand(t, c, file, index, scope, std::string(t.nodes[size_t(index)].path), error)) return false;
     }
     return true;
 }

@@ -127,6 +127,24 @@ TEST_F(TemplateTest, NestedPrefabCopiesWithOverridesAndExtraComponents) {
     EXPECT_EQ(front->LocalPosition(), Vec3(0, 0, 2));
 }
 
+TEST_F(TemplateTest, ManyNestedCopiesUnderOneParentKeepTheirPaths) {
+    // Each copy grows the node list while its parent's path is in use: a course with dozens of
+    // obstacle copies under one folder node must still name and resolve every one of them.
+    Write("Parts/Post", R"({"children": [{"name": "Cap"}, {"name": "Base"}]})");
+    std::string children;
+    for (int i = 0; i < 40; ++i)
+        children += std::string(i ? "," : "") + R"({"prefab": "Parts/Post", "name": "Post)" + std::to_string(i) + "\"}";
+    Write("Row", R"({"children": [{"name": "A long folder name that does not fit a short string", "children": [)" +
+                     children + R"(]}], "components": [{"type": "Gadget", "target": "A long folder name that does not fit a short string/Post39/Cap"}]})");
+    auto made = engine->Templates().Instantiate("Row");
+    ASSERT_TRUE(made.Ok()) << made.Message();
+    auto* folder = made.Value()->transform.Find("A long folder name that does not fit a short string");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->ChildCount(), 40);
+    for (int i = 0; i < 40; ++i) EXPECT_NE(folder->Find("Post" + std::to_string(i) + "/Base"), nullptr) << i;
+    EXPECT_EQ(made.Value()->GetComponent<Gadget>()->target.Get(), &folder->Find("Post39/Cap")->Object());
+}
+
 struct BadCase {
     const char* name;
     const char* json;
