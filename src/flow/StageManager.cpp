@@ -186,8 +186,13 @@ void StageManager::Update() {
 
 void StageManager::DestroyStage() {
     // The reference stays readable until the end of the frame: the line-up still asks the stage
-    // just destroyed whether it was an elimination stage.
-    if (StageObject* stage = currentStageObject.Get()) GetEngine().GetScene().Destroy(stage->Object());
+    // just destroyed whether it was an elimination stage. The course leaves the world at once,
+    // though: this frame's physics step comes before the destroys, and the contestants just placed
+    // on their line-up stands would otherwise be pushed out of the old course's floors.
+    if (StageObject* stage = currentStageObject.Get()) {
+        stage->Close();
+        GetEngine().GetScene().Destroy(stage->Object());
+    }
 }
 
 void StageManager::EndStage() { DestroyStage(); }

@@ -222,6 +222,10 @@ void PlayerManager::ActivePlayerAtStats() {
 }
 
 void PlayerManager::ActivePlayerAtChampion() {
+    // A final won as the first home leaves the avatar switched off by the goal volume; the crown
+    // would otherwise come down on nobody.
+    if (SceneObject* avatar = characterObject.Get()) avatar->SetActive(true);
+    ShowBodyAgain();
     CameraOff();
     if (Animator* animator = AvatarAnimator()) animator->Play("Excited");
     PhysicsOff();

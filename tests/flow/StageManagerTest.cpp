@@ -10,6 +10,7 @@
 #include "bots/EnemyManager.h"
 #include "costumes/CostumePanel.h"
 #include "flow/panels/GameStatsPanel.h"
+#include "flow/panels/JoiningPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "bots/EnemyObject.h"
 #include "flow/RankManager.h"
@@ -235,7 +236,8 @@ TEST_P(FallOffTest, MarkedBotsFallInRosterOrderAndThePlayerLast) {
     } else {
         BotsArrive(20);
     }
-    ASSERT_TRUE(RunUntil([&] { return stages().rankingObject->Object().ActiveInHierarchy(); }, 4));
+    // A lost race: the eliminated notice's 2 s, then the round-over notice's 2 s.
+    ASSERT_TRUE(RunUntil([&] { return stages().rankingObject->Object().ActiveInHierarchy(); }, 5));
     double lineUp = Now();
 
     std::vector<EnemyObject*> marked;
@@ -324,7 +326,9 @@ TEST_F(StageManagerTest, AGameWonRoundByRoundGoesFromTheMenuThroughThreeRoundsTo
 
     CostumePanel::Instance()->Open();
     CostumePanel::Instance()->OnPlay();
+    Simulate(0.1f);  // the store hands over to the joining screen after 0.05 s
     EXPECT_FALSE(MainMenuPanel::Instance()->IsActive());
+    EXPECT_TRUE(JoiningPanel::Instance()->IsActive());
     ASSERT_TRUE(run([&] { return stages().hasStarted; }, 40));
     EXPECT_EQ(Bots().size(), 29u);
     EXPECT_EQ(stages().currentStageObject->stageName, "Wobbly Heights");
