@@ -11,6 +11,7 @@
 #include "flow/panels/JoiningPanel.h"
 #include "flow/panels/LevelSelectPanel.h"
 #include "flow/panels/MainMenuPanel.h"
+#include "flow/panels/PausePanel.h"
 #include "flow/panels/QualifiedPanel.h"
 #include "flow/panels/RankPanel.h"
 #include "flow/panels/ReturnLobbyPanel.h"
@@ -38,6 +39,7 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
     RoundOverPanel::Register(registry);
     ReturnLobbyPanel::Register(registry);
     GameStatsPanel::Register(registry);
+    PausePanel::Register(registry);
 }
 
 }  // namespace scramble

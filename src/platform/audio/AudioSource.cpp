@@ -45,6 +45,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     // Keep the record short: the mixer only needs the latest, tests the last few.
     if (oneShots.size() > 64) oneShots.erase(oneShots.begin(), oneShots.begin() + 32);
     oneShots.push_back({c.id, volumeScale, GetEngine().GetTime().time});
+    ++oneShotTotal;
 }
 
 void RegisterAudioComponents(ComponentRegistry& r) {

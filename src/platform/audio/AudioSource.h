@@ -44,11 +44,16 @@ public:
     bool IsPlaying() const { return playing; }
     /// Bumped by every Play, so the mixer can tell a restart of the same clip.
     int PlayCount() const { return playCount; }
+    /// The latest one-shots, oldest first (older ones are dropped once there are many).
     const std::vector<OneShot>& OneShots() const { return oneShots; }
+    /// One-shots started since the source was made, dropped ones included: the mixer tells new
+    /// ones by it.
+    int OneShotTotal() const { return oneShotTotal; }
 
 private:
     bool playing = false;
     int playCount = 0;
+    int oneShotTotal = 0;
     std::vector<OneShot> oneShots;
 };
 

@@ -12,10 +12,13 @@ public:
     bool snapY = false;
     /// Values below this magnitude read as 0.
     float deadZone = 0.1f;
+    /// Scales the values read (the player's camera sensitivity on the look joystick); the raw input
+    /// stays within -1..1. [Limit: >= 0]
+    float sensitivity = 1;
 
-    /// Horizontal value with the joystick's own snapping applied.
-    float Horizontal() const { return Snapped(input.x, snapX); }
-    float Vertical() const { return Snapped(input.y, snapY); }
+    /// Horizontal value with the joystick's own snapping and sensitivity applied.
+    float Horizontal() const { return Snapped(input.x, snapX) * sensitivity; }
+    float Vertical() const { return Snapped(input.y, snapY) * sensitivity; }
     /// Raw input in -1..1 (clamped to the unit circle).
     void SetInput(float x, float y);
     Vec2 RawInput() const { return input; }

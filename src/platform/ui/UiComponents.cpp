@@ -8,7 +8,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Field("anchorMax", &UiRect::anchorMax)
         .Field("offset", &UiRect::offset)
         .Field("size", &UiRect::size);
-    r.Register<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder);
+    r.Register<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder).Field("isModal", &Canvas::isModal)
+        .Field("hidesBelow", &Canvas::hidesBelow);
     r.Register<TextLabel>("TextLabel")
         .Field("text", &TextLabel::text)
         .Field("fontSize", &TextLabel::fontSize)
@@ -24,7 +25,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
     r.Register<Joystick>("Joystick")
         .Field("snapX", &Joystick::snapX)
         .Field("snapY", &Joystick::snapY)
-        .Field("deadZone", &Joystick::deadZone);
+        .Field("deadZone", &Joystick::deadZone)
+        .Field("sensitivity", &Joystick::sensitivity);
     r.Register<ScrollView>("ScrollView").Field("verticalValue", &ScrollView::verticalValue);
 }
 

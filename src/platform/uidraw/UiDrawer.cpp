@@ -97,8 +97,12 @@ void UiDrawer::BeginFrame(int w, int h, float dt) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width), float(height));
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    clock += io.DeltaTime;
     ImGui::NewFrame();
     hits.clear();
+    blocks.clear();
+    overlayRects.clear();
+    hasModalCanvas = false;
     drawnTexts.clear();
 }
 
@@ -106,6 +110,9 @@ void UiDrawer::EndFrame() {
     ImGui::Render();
     backend->Render(*ImGui::GetDrawData(), width, height);
     lastHits = hits;
+    lastBlocks = blocks;
+    lastOverlayRects = overlayRects;
+    hadModalCanvas = hasModalCanvas;
     overlay.pressedNow = overlay.releasedNow = false;
 }
 
@@ -133,6 +140,8 @@ void UiDrawer::HandlePointer(const PointerEvent& e) {
         }
         overlay.x = e.x, overlay.y = e.y;
         if (isModal) return;
+        for (const PixelRect& b : lastBlocks)
+            if (b.Contains(e.x, e.y)) return;
         for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it) {
             if (!it->rect.Contains(e.x, e.y)) continue;
             if (Button* b = it->button.Get()) {
@@ -148,7 +157,7 @@ void UiDrawer::HandlePointer(const PointerEvent& e) {
                 return;
             }
         }
-        if (freeDragTarget) drags[e.pointer] = Drag{freeDragTarget, e.x, e.y, 140 * scale};
+        if (freeDragTarget && !hadModalCanvas) drags[e.pointer] = Drag{freeDragTarget, e.x, e.y, 140 * scale};
         return;
     }
     if (e.phase == Phase::Move) {
@@ -183,6 +192,8 @@ void UiDrawer::HandlePointer(const PointerEvent& e) {
 std::optional<std::pair<float, float>> UiDrawer::FindButton(std::string_view objectName) const {
     for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it)
         if (it->button && it->name == objectName) return std::pair{it->rect.CenterX(), it->rect.CenterY()};
+    for (const auto& [id, r] : lastOverlayRects)
+        if (id == objectName) return std::pair{r.CenterX(), r.CenterY()};
     return std::nullopt;
 }
 
@@ -216,10 +227,23 @@ void UiDrawer::DrawCanvases(Scene& scene) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     PixelRect screen{0, 0, float(width), float(height)};
+    // Only the topmost canvas that hides those beneath, and what lies above it, is drawn.
+    for (size_t i = canvases.size(); i-- > 0;)
+        if (canvases[i]->hidesBelow) {
+            canvases.erase(canvases.begin(), canvases.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    size_t modalFrom = 0;
     for (Canvas* c : canvases) {
+        if (c->isModal) {
+            modalFrom = hits.size();
+            hasModalCanvas = true;
+        }
         bool controls = c->Object().GetComponentInChildren<Joystick>() != nullptr;
         DrawNode(c->Object(), screen, controls);
     }
+    // Beneath a modal canvas nothing can be pressed; it still shows.
+    hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(modalFrom));
 }
 
 void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool controls) {
@@ -414,8 +438,7 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
 
 // ---- 7. Overlay widgets. ----
 
-bool UiDrawer::OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
-                             bool enabled) {
+bool UiDrawer::OverlayPress(std::string_view id, const PixelRect& r, bool enabled, bool* down) {
     bool clicked = false;
     if (enabled && overlay.pressedNow && r.Contains(overlay.pressX, overlay.pressY)) overlay.active = std::string(id);
     bool mine = overlay.active == id;
@@ -423,7 +446,16 @@ bool UiDrawer::OverlayButton(std::string_view id, const PixelRect& r, std::strin
         clicked = enabled && r.Contains(overlay.releaseX, overlay.releaseY);
         overlay.active.clear();
     }
-    bool down = mine && overlay.down && r.Contains(overlay.x, overlay.y);
+    if (down) *down = mine && overlay.down && r.Contains(overlay.x, overlay.y);
+    blocks.push_back(r);
+    overlayRects.emplace_back(std::string(id), r);
+    return clicked;
+}
+
+bool UiDrawer::OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
+                             bool enabled) {
+    bool down = false;
+    bool clicked = OverlayPress(id, r, enabled, &down);
     DrawButtonFace(r, color, down, enabled);
     float lift = down ? std::max(3.0f, r.Height() * 0.08f) * 0.75f : 0;
     PixelRect text{r.x0 + 10 * scale, r.y0 + lift, r.x1 - 10 * scale, r.y1 + lift};
@@ -442,6 +474,7 @@ bool UiDrawer::OverlaySlider(std::string_view id, const PixelRect& r, float& val
         value = v;
     }
     if (mine && overlay.releasedNow) overlay.active.clear();
+    blocks.push_back(r);
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     float h = r.Height(), track = h * 0.36f, cy = r.CenterY();
     float border = std::max(2.0f, 4 * scale);

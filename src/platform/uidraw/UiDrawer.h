@@ -90,14 +90,23 @@ public:
     /// An immediate button: true on the frame a press that began on it is released on it.
     bool OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
                        bool enabled = true);
+    /// The pointer logic of an immediate button without its drawing: true on the frame a press that
+    /// began in `r` is released in it; `down` tells whether it is held over it now.
+    bool OverlayPress(std::string_view id, const PixelRect& r, bool enabled = true, bool* down = nullptr);
     /// An immediate slider of `value` in 0..1; true while it changes.
     bool OverlaySlider(std::string_view id, const PixelRect& r, float& value, const Color& color);
+
+    /// Presses inside `r` this frame reach no canvas in the next (a banner drawn over a panel).
+    void BlockPointer(const PixelRect& r) { blocks.push_back(r); }
+    /// Seconds since Init, for animated overlays.
+    float Clock() const { return clock; }
 
     /// The camera's joystick: presses on nothing drag it.
     void SetFreeDragTarget(Joystick* joystick);
     /// True while some pointer drags `joystick`.
     bool IsDragging(const Joystick* joystick) const;
-    /// Centre of the last-drawn active button on an object named `objectName` (tests aim with it).
+    /// Centre of the last-drawn active button on an object named `objectName`, or of the overlay
+    /// widget with that id (tests aim with it).
     std::optional<std::pair<float, float>> FindButton(std::string_view objectName) const;
     /// Centre and radius of the last-drawn joystick on an object named `objectName`.
     std::optional<std::pair<float, float>> FindJoystick(std::string_view objectName, float* radius = nullptr) const;
@@ -129,9 +138,15 @@ private:
     ImFont* largeFont = nullptr;
     int width = 1, height = 1;
     float scale = 1;
+    float clock = 0;
     bool isModal = false;
 
     std::vector<Hit> hits, lastHits;
+    // Rects of overlay widgets (the banner, cards): presses on them never reach the canvases.
+    std::vector<PixelRect> blocks, lastBlocks;
+    std::vector<std::pair<std::string, PixelRect>> overlayRects, lastOverlayRects;
+    // A modal canvas was drawn last frame: presses on empty space turn no camera.
+    bool hadModalCanvas = false, hasModalCanvas = false;
     std::map<int64_t, Ref<Button>> pressed;
     std::map<int64_t, Drag> drags;
     std::map<int64_t, std::pair<float, float>> pointers;

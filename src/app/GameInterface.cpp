@@ -1,0 +1,132 @@
+#include "app/GameInterface.h"
+
+#include "costumes/CostumePanel.h"
+#include "flow/StageManager.h"
+#include "flow/StageObject.h"
+#include "flow/panels/ControlPanel.h"
+#include "flow/panels/LevelSelectPanel.h"
+#include "flow/panels/MainMenuPanel.h"
+#include "flow/panels/PanelButtons.h"
+#include "flow/panels/PausePanel.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/gl/GlFrameTarget.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/uidraw/SdkCards.h"
+
+namespace scramble {
+
+namespace {
+bool CardUp() {
+    Sdk* sdk = Sdk::Current();
+    return sdk && (sdk->OfflineAds().IsPresenting() || sdk->OfflineReview().IsPromptShown());
+}
+}  // namespace
+
+GameInterface::GameInterface() = default;
+GameInterface::~GameInterface() {
+    if (!pictures.empty()) glDeleteTextures(GLsizei(pictures.size()), pictures.data());
+}
+
+bool GameInterface::Init(GlRenderer& glRenderer, std::string& error) {
+    renderer = &glRenderer;
+    return ui.Init(glRenderer.Sprites(), error);
+}
+
+void GameInterface::OpenAudio() {
+    std::string error;
+    if (!mixer.Open(error)) Log::Diag("audio", error + "; the game runs without sound");
+}
+
+void GameInterface::HandlePointer(const PointerEvent& event) { ui.HandlePointer(event); }
+
+void GameInterface::BeforeFrame() {
+    CostumePanel* store = CostumePanel::Existing();
+    storeWasOpen = store && store->IsActive();
+    cardWasUp = CardUp();
+}
+
+void GameInterface::AfterFrame(Scene& scene) {
+    BindPauseButtons();
+    if (Input* input = Input::Current()) {
+        bool back = input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P);
+        // The store closes itself on the back key; a card waits for its own buttons.
+        if (back && !storeWasOpen && !cardWasUp && !CardUp())
+            if (PausePanel* pause = PausePanel::Instance()) pause->Toggle();
+    }
+    ApplySettings();
+    mixer.Update(scene);
+}
+
+void GameInterface::BindPauseButtons() {
+    // The pause buttons exist only where a player can press them, so the windowed front end binds
+    // them, once per panel.
+    auto openPause = [] {
+        if (PausePanel* pause = PausePanel::Instance()) pause->Open();
+    };
+    if (ControlPanel* controls = ControlPanel::Existing(); controls && boundControls.Get() != &controls->Object()) {
+        PanelButtons::Bind(controls->Object(), "PauseButton", openPause);
+        boundControls = &controls->Object();
+    }
+    if (MainMenuPanel* menu = MainMenuPanel::Existing(); menu && boundMenu.Get() != &menu->Object()) {
+        PanelButtons::Bind(menu->Object(), "SettingsButton", openPause);
+        boundMenu = &menu->Object();
+    }
+}
+
+void GameInterface::ApplySettings() {
+    PausePanel* pause = PausePanel::Instance();
+    if (!pause) return;
+    const GameSettings& s = pause->Settings();
+    mixer.SetMusicVolume(s.musicVolume);
+    mixer.SetEffectsVolume(s.effectsVolume);
+    if (ControlPanel* controls = ControlPanel::Existing())
+        if (Joystick* look = controls->lookJoyStick.Get()) look->sensitivity = s.cameraSensitivity;
+}
+
+void GameInterface::RenderStagePicture(Scene& scene) {
+    // The announcement shows the course it announces, photographed from above and behind the start
+    // while it still waits hidden. Each stage is photographed once; the picture stays for the run.
+    LevelSelectPanel* announce = LevelSelectPanel::Existing();
+    if (!renderer || !announce || !announce->IsActive()) return;
+    ImageView* image = announce->stageImage.Get();
+    StageManager* stages = StageManager::Existing();
+    StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr;
+    if (!image || !stage || !image->sprite.IsSet()) return;
+    SpriteTextures& sprites = renderer->Sprites();
+    if (sprites.HasOverride(image->sprite.id)) return;
+    GLint framebuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GlFrameTarget target;
+    if (target.Create(kPictureWidth, kPictureHeight, 4)) {
+        ViewPose pose = renderer->OverviewPose(scene, stage->Object(), float(kPictureWidth) / float(kPictureHeight));
+        renderer->RenderSubtree(scene, stage->Object(), pose, kPictureWidth, kPictureHeight, target.DrawFramebuffer());
+        // Read back rows from the top and upload as any sprite, so the picture stands the right way up.
+        GLuint texture = SpriteTextures::Upload(target.Read());
+        sprites.SetOverride(image->sprite.id, texture);
+        pictures.push_back(texture);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt) {
+    RenderStagePicture(scene);
+    ui.BeginFrame(width, height, dt);
+    ControlPanel* controls = ControlPanel::Existing();
+    ui.SetFreeDragTarget(controls && controls->IsActive() ? controls->lookJoyStick.Get() : nullptr);
+    ui.DrawWorldLabels(labels);
+    ui.DrawCanvases(scene);
+    Sdk* sdk = Sdk::Current();
+    SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
+    ui.EndFrame();
+}
+
+bool GameInterface::QuitRequested() const {
+    PausePanel* pause = PausePanel::Existing();
+    return pause && pause->isQuitRequested;
+}
+
+}  // namespace scramble

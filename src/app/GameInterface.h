@@ -1,0 +1,71 @@
+#pragma once
+// Everything the windowed game draws over its 3D view and everything it plays: the panels (drawn
+// by UiDrawer from their canvases), the offline SDKs' banner, ad cards and review prompt, the pause
+// screen with the player's settings, course pictures for the stage announcement, and the sound
+// (AudioMixer). The windowed front end owns one and calls it around each frame:
+//
+//   HandlePointer(event)...   every pointer event from the window, before the frame
+//   BeforeFrame()             right before Engine::Frame
+//   AfterFrame(scene)         right after it: back key, settings, sound
+//   Draw(scene, ...)          after the 3D view is rendered, into the same framebuffer
+//
+// The back key belongs to the costume store while the store is open (it closes itself); anywhere
+// else it opens or closes the pause screen, except while an ad card or the review prompt is up.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/scene/Ref.h"
+#include "platform/uidraw/UiDrawer.h"
+
+namespace scramble {
+
+class GlRenderer;
+class Scene;
+class SceneObject;
+struct WorldLabel;
+
+class GameInterface {
+public:
+    GameInterface();
+    ~GameInterface();
+    GameInterface(const GameInterface&) = delete;
+    GameInterface& operator=(const GameInterface&) = delete;
+
+    /// Builds the interface over `renderer`'s sprite textures. [Limit: its GL context is current]
+    bool Init(GlRenderer& renderer, std::string& error);
+    /// Opens the sound device; without one the game runs silent (logged once). Not for screenshots.
+    void OpenAudio();
+
+    void HandlePointer(const PointerEvent& event);
+    void BeforeFrame();
+    void AfterFrame(Scene& scene);
+    /// Draws the interface of this frame over the bound framebuffer of `width` x `height` pixels.
+    void Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt);
+
+    /// The pause screen's quit button was pressed: end the run.
+    bool QuitRequested() const;
+    UiDrawer& Ui() { return ui; }
+    AudioMixer& Audio() { return mixer; }
+
+    /// Pixels of a course picture.
+    static constexpr int kPictureWidth = 768, kPictureHeight = 432;
+
+private:
+    void BindPauseButtons();
+    void ApplySettings();
+    void RenderStagePicture(Scene& scene);
+
+    UiDrawer ui;
+    AudioMixer mixer;
+    GlRenderer* renderer = nullptr;
+    /// Course pictures, owned here once handed to the sprite textures.
+    std::vector<GLuint> pictures;
+    Ref<SceneObject> boundControls, boundMenu;
+    bool storeWasOpen = false, cardWasUp = false;
+};
+
+}  // namespace scramble

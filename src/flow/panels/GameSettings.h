@@ -1,0 +1,44 @@
+#pragma once
+// The player's own settings: music and effect volume and camera sensitivity. They are kept in a
+// preference file of their own, beside the game's, because the game's file names one key per
+// costume id and costume ids are authored freely: no key of ours could be promised never to meet
+// one. The file is "settings/preferences.sqlite3" under the game's data folder, with the same
+// safety as the game's (every write its own transaction, a damaged file set aside).
+#include <filesystem>
+#include <memory>
+
+namespace scramble {
+
+class PreferenceStore;
+
+class GameSettings {
+public:
+    // Ranges and steps of the settings screen.
+    static constexpr float kVolumeStep = 0.1f;
+    static constexpr float kMinSensitivity = 0.25f, kMaxSensitivity = 2.0f, kSensitivityStep = 0.25f;
+
+    /// Music volume, 0..1.
+    float musicVolume = 0.8f;
+    /// Effect volume, 0..1.
+    float effectsVolume = 1.0f;
+    /// Factor on the camera's turning, kMinSensitivity..kMaxSensitivity.
+    float cameraSensitivity = 1.0f;
+
+    /// Opens (or creates) the settings file beside the game's preferences in `gameDataDir` and
+    /// reads it; values out of range, or never written, read as the defaults.
+    explicit GameSettings(const std::filesystem::path& gameDataDir);
+    ~GameSettings();
+    GameSettings(const GameSettings&) = delete;
+    GameSettings& operator=(const GameSettings&) = delete;
+
+    /// Writes the three values.
+    void Save();
+    /// Brings values into their ranges and onto their steps.
+    void Clamp();
+    const std::filesystem::path& FilePath() const;
+
+private:
+    std::unique_ptr<PreferenceStore> store;
+};
+
+}  // namespace scramble
