@@ -40,12 +40,12 @@ Vec3 Contestants::RandomPointOf(const Transform& area, float fraction) {
 }
 
 std::vector<Ref<EnemyObject>>* Contestants::Roster() {
-    EnemyManager* manager = EnemyManager::Instance();
+    EnemyManager* manager = EnemyManager::Existing();
     return manager ? &manager->enemyList : nullptr;
 }
 
 bool Contestants::HasStarted() {
-    StageManager* manager = StageManager::Instance();
+    StageManager* manager = StageManager::Existing();
     return manager && manager->hasStarted;
 }
 

@@ -62,7 +62,17 @@ void SeeSawObject::Update() {
     timer -= GetEngine().GetTime().deltaTime;
     if (timer > 0) return;
     timer = kNoLevelling;
-    GetEngine().GetTweens().Rotate(Object(), Vec3::Zero(), kLevelSeconds);
+    // The tween sets the board's pose, which leaves the body's spin as it was: a board left swinging
+    // (angular drag 0 while free) would swing on once the tween lets go. It comes to rest level.
+    StopSpin();
+    Ref<SeeSawObject> self(this);
+    GetEngine().GetTweens().Rotate(Object(), Vec3::Zero(), kLevelSeconds).OnComplete([self] {
+        if (self) self->StopSpin();
+    });
+}
+
+void SeeSawObject::StopSpin() {
+    if (auto* body = Object().GetComponent<Rigidbody>()) body->SetAngularVelocity(Vec3::Zero());
 }
 
 void SeeSawObject::Register(ComponentRegistry& r) {

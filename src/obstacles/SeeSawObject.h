@@ -38,6 +38,7 @@ public:
 
 private:
     void SetAngularDrag(float drag);
+    void StopSpin();
 };
 
 }  // namespace scramble

@@ -1,0 +1,65 @@
+// The disappearing platform: a draw of 0 to 40 holds, 41 to 100 opens it for three seconds.
+#include "ObstacleCourse.h"
+#include "obstacles/DisappearPlatformObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "player/PlayerObject.h"
+
+namespace scramble::testing {
+namespace {
+
+struct DrawRow {
+    int draw;
+    bool opens;
+};
+
+class DisappearPlatformObjectTest : public ObstacleCourse, public ::testing::WithParamInterface<DrawRow> {};
+
+TEST_P(DisappearPlatformObjectTest, ADrawUpToFortyHoldsAndAboveOpensForThreeSeconds) {
+    REQUIRE_STATIC_CONTACTS();
+    const DrawRow row = GetParam();
+    auto& platform = *Spawn("Obstacles/DisappearPlatform").GetComponent<DisappearPlatformObject>();
+    PlayerObject& player = AddPlayer({0, 0.35f, 0});
+    // The contact's draw is the next one the game makes.
+    RigNextDraw(0, 101, row.draw);
+    ASSERT_TRUE(RunUntil([&] { return !platform.enterObject.empty(); }, 1));
+    EXPECT_EQ(!platform.collider->IsEnabled(), row.opens);
+    EXPECT_EQ(!platform.meshRenderer->IsEnabled(), row.opens);
+    Simulate(1.0f);
+    if (row.opens) {
+        EXPECT_LT(player.GetTransform().Position().y, -1.0f);
+        Simulate(1.9f);
+        EXPECT_FALSE(platform.collider->IsEnabled());
+        Simulate(0.2f);
+        EXPECT_TRUE(platform.collider->IsEnabled());
+        EXPECT_TRUE(platform.meshRenderer->IsEnabled());
+    } else {
+        EXPECT_GT(player.GetTransform().Position().y, 0.1f);
+        EXPECT_EQ(platform.enterObject.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, DisappearPlatformObjectTest,
+                         ::testing::Values(DrawRow{0, false}, DrawRow{40, false}, DrawRow{41, true},
+                                           DrawRow{100, true}),
+                         [](const auto& info) { return "Draw" + std::to_string(info.param.draw); });
+
+TEST_F(ObstacleCourse, ADisappearingPlatformTakesItsUnknownLookTwoSecondsAfterTheLastLeft) {
+    REQUIRE_STATIC_CONTACTS();
+    auto& platform = *Spawn("Obstacles/DisappearPlatform").GetComponent<DisappearPlatformObject>();
+    platform.meshRenderer->sharedMaterial = platform.solidMaterial;
+    PlayerObject& player = AddPlayer({0, 0.35f, 0});
+    RigNextDraw(0, 101, 10);
+    ASSERT_TRUE(RunUntil([&] { return !platform.enterObject.empty(); }, 1));
+    Teleport(player, {30, 0.35f, 0});
+    Frame();
+    EXPECT_TRUE(platform.enterObject.empty());
+    Simulate(1.9f);
+    EXPECT_EQ(platform.meshRenderer->sharedMaterial, platform.solidMaterial);
+    Simulate(0.2f);
+    EXPECT_EQ(platform.meshRenderer->sharedMaterial, platform.unknownMaterial);
+}
+
+}  // namespace
+}  // namespace scramble::testing

@@ -1,0 +1,202 @@
+// The moving hazards (gate, drawbridge, sweeper) and the pickups (coins, daisy) with their reports.
+#include <cmath>
+
+#include "ObstacleCourse.h"
+#include "bots/EnemyObject.h"
+#include "flow/RankManager.h"
+#include "obstacles/BridgeObject.h"
+#include "obstacles/CoinObject.h"
+#include "obstacles/CoinRandom.h"
+#include "obstacles/DaisyObject.h"
+#include "obstacles/GateObject.h"
+#include "obstacles/JumpObject.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "player/PlayerObject.h"
+
+namespace scramble::testing {
+namespace {
+
+struct GateRow {
+    float startHeight;
+    float firstStep;  // sign of the first move
+};
+
+class GateObjectTest : public ObstacleCourse, public ::testing::WithParamInterface<GateRow> {};
+
+TEST_P(GateObjectTest, TheGateTurnsAtItsLimits) {
+    GateObject& gate = *Spawn("Obstacles/Gate").GetComponent<GateObject>();
+    Frame();
+    Transform& door = gate.gateTransform->transform;
+    EXPECT_LE(std::abs(door.LocalPosition().y), GateObject::kLimit + 0.1f) << "starts at a random height";
+    auto* slab = gate.gateTransform->GetComponentInChildren<MeshRenderer>();
+    EXPECT_NE(std::find(gate.randomColors.begin(), gate.randomColors.end(), slab->sharedMaterial), gate.randomColors.end());
+
+    door.SetLocalPosition({0, GetParam().startHeight, 0});
+    gate.addition = gate.speed;
+    Frame();
+    EXPECT_EQ(std::copysign(1.0f, door.LocalPosition().y - GetParam().startHeight), GetParam().firstStep);
+    float highest = door.LocalPosition().y, lowest = highest;
+    for (int i = 0; i < 60 * 14; ++i) {
+        Frame();
+        highest = std::max(highest, door.LocalPosition().y);
+        lowest = std::min(lowest, door.LocalPosition().y);
+        EXPECT_EQ(door.LocalPosition().x, 0.0f);
+    }
+    EXPECT_NEAR(highest, GateObject::kLimit, gate.speed * kFrame * 1.5f);
+    EXPECT_NEAR(lowest, -GateObject::kLimit, gate.speed * kFrame * 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GateObjectTest,
+                         ::testing::Values(GateRow{12.9f, 1}, GateRow{-13.0f, 1}, GateRow{13.0f, -1}, GateRow{0, 1}));
+
+TEST_F(ObstacleCourse, TheDrawbridgeHalvesTurnInOppositeDirections) {
+    BridgeObject& bridge = *Spawn("Obstacles/Drawbridge").GetComponent<BridgeObject>();
+    Transform& a = bridge.bridges[0]->transform;
+    Transform& b = bridge.bridges[1]->transform;
+    Simulate(4.9f);
+    EXPECT_FALSE(bridge.isOpen);
+    Simulate(0.7f);
+    ASSERT_TRUE(bridge.isOpen) << "opens 5 seconds after it is shown, started or not";
+    auto pitch = [](Transform& t) {
+        float x = t.LocalEulerAngles().x;
+        return x > 180 ? x - 360 : x;
+    };
+    EXPECT_NEAR(pitch(a), -BridgeObject::kOpenAngle, 0.1f);
+    EXPECT_NEAR(pitch(b), BridgeObject::kOpenAngle, 0.1f);
+    EXPECT_GE(bridge.timer, 4.0f - 0.7f);
+    EXPECT_TRUE(RunUntil([&] { return !bridge.isOpen; }, 6.1f));
+    Simulate(0.6f);
+    EXPECT_NEAR(pitch(a), 0, 0.1f);
+    EXPECT_NEAR(pitch(b), 0, 0.1f);
+}
+
+struct SweeperRow {
+    float increase;
+    bool isIncrease;
+    bool speedsUp;
+};
+
+class JumpObjectTest : public ObstacleCourse, public ::testing::WithParamInterface<SweeperRow> {};
+
+TEST_P(JumpObjectTest, TheSweeperIsStillBeforeTheStartAndSpeedsUpOnlyWhenAsked) {
+    const SweeperRow row = GetParam();
+    JumpObject& sweeper = *Spawn("Obstacles/Sweeper").GetComponentInChildren<JumpObject>();
+    sweeper.increaseSpeed = row.increase;
+    sweeper.isIncrease = row.isIncrease;
+    float speed = sweeper.speedRotate;
+    Simulate(2.0f);
+    EXPECT_NEAR(sweeper.GetTransform().EulerAngles().y, 0, 1e-3f) << "still before the start";
+    SetStarted(true);
+    float turned = 0, last = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        float y = sweeper.GetTransform().EulerAngles().y;
+        float step = std::fmod(y - last + 360, 360.0f);
+        turned += step;
+        last = y;
+        EXPECT_NEAR(sweeper.GetTransform().EulerAngles().x, 0, 1e-2f);
+    }
+    if (row.speedsUp) {
+        EXPECT_NEAR(sweeper.speedRotate, speed + 120 * row.increase, 1e-3f) << "once per frame, not per second";
+        EXPECT_GT(turned, speed * 2);
+    } else {
+        EXPECT_EQ(sweeper.speedRotate, speed);
+        EXPECT_NEAR(turned, speed * 2, 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JumpObjectTest,
+                         ::testing::Values(SweeperRow{0.05f, true, true}, SweeperRow{0.05f, false, false},
+                                           SweeperRow{0, true, false}, SweeperRow{-0.05f, true, false}));
+
+class CoinRandomTest : public ObstacleCourse {
+protected:
+    void SetUp() override {
+        ObstacleCourse::SetUp();
+        coins = Spawn("Obstacles/CoinRing").GetComponent<CoinRandom>();
+        rank->qualifiedPlayers = 0;
+        player = &AddPlayer({0, 20, 0});
+        bot = &AddBot({0, 20, 3});
+        Frame();
+    }
+    /// The contestant enters the coin's volume, then leaves.
+    void Take(Component& who, int coin) {
+        Teleport(who, coins->coinObjects[size_t(coin)]->GetTransform().Position() + Vec3(0, 0.3f, 0));
+        Frames(2);
+        Teleport(who, {0, 20, 0});
+        Frames(2);
+    }
+    CoinRandom* coins = nullptr;
+    PlayerObject* player = nullptr;
+    EnemyObject* bot = nullptr;
+};
+
+TEST_F(CoinRandomTest, ThePlayersThirdCoinReportsAGoalAndTheFirstAlreadyQualifies) {
+    Take(*player, 0);
+    EXPECT_FALSE(coins->coinObjects[0]->Object().ActiveSelf()) << "a coin is taken once";
+    EXPECT_TRUE(rank->isPlayerQualified);
+    EXPECT_EQ(rank->qualifiedPlayers, 0);
+    Take(*player, 1);
+    Take(*player, 0);  // gone: nothing happens
+    EXPECT_EQ(coins->playerCoins, 2);
+    Take(*player, 2);
+    EXPECT_EQ(coins->playerCoins, 3);
+    EXPECT_EQ(rank->qualifiedPlayers, 1);
+    Take(*player, 3);
+    EXPECT_EQ(rank->qualifiedPlayers, 2) << "every coin after the third reports again";
+}
+
+TEST_F(CoinRandomTest, TheLastCoinReportsTooAndTwiceWhenItIsThePlayersThird) {
+    int count = int(coins->coinObjects.size());
+    for (int i = 0; i < count - 3; ++i) Take(*bot, i);
+    Take(*player, count - 3);
+    Take(*player, count - 2);
+    EXPECT_EQ(rank->qualifiedPlayers, 0);
+    Take(*player, count - 1);
+    EXPECT_EQ(coins->coinsGotten, count);
+    EXPECT_EQ(rank->qualifiedPlayers, 2) << "the last coin and the third coin";
+}
+
+TEST_F(CoinRandomTest, BotsTakingEveryCoinReportOneGoalAndLeaveThePlayerOut) {
+    for (size_t i = 0; i < coins->coinObjects.size(); ++i) Take(*bot, int(i));
+    EXPECT_EQ(rank->qualifiedPlayers, 1);
+    EXPECT_FALSE(rank->isPlayerQualified);
+}
+
+TEST_F(ObstacleCourse, TheDaisyWandersItsMeadowAndReportsEveryTouch) {
+    SceneObject& meadow = Spawn("TestCourses/Meadow");
+    DaisyObject& daisy = *meadow.GetComponentInChildren<DaisyObject>();
+    rank->qualifiedPlayers = 0;
+    Frame();
+    EXPECT_GE(daisy.moveTimer, 1.0f - kFrame);
+    EXPECT_LE(daisy.moveTimer, 3.0f);
+    Vec3 area = daisy.moveTransform->transform.Position();
+    Vec3 start = daisy.GetTransform().Position();
+    for (int i = 0; i < 6 * 60; ++i) {
+        Frame();
+        Vec3 to = daisy.navMeshAgent->Destination();
+        ASSERT_LE(std::abs(to.x - area.x), 5.0f + 1e-3f);
+        ASSERT_LE(std::abs(to.z - area.z), 5.0f + 1e-3f);
+    }
+    EXPECT_GT(Distance(daisy.GetTransform().Position(), start), 0.5f) << "it walks, before any start";
+
+    PlayerObject& player = AddPlayer({30, 0.02f, 0});
+    EnemyObject& bot = AddBot({-30, 0.02f, 0});
+    for (int touch = 0; touch < 2; ++touch) {
+        Teleport(player, daisy.GetTransform().Position());
+        Frames(2);
+        Teleport(player, {30, 0.02f, 0});
+        Frames(2);
+    }
+    EXPECT_EQ(rank->qualifiedPlayers, 2) << "touch, step back, touch again";
+    EXPECT_TRUE(rank->isPlayerQualified);
+    Teleport(bot, daisy.GetTransform().Position());
+    Frames(2);
+    EXPECT_EQ(rank->qualifiedPlayers, 3);
+    EXPECT_TRUE(daisy.Object().ActiveSelf()) << "the daisy never stops or hides";
+}
+
+}  // namespace
+}  // namespace scramble::testing
