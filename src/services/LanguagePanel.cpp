@@ -16,9 +16,11 @@ void StartReview() {
 
 void LanguagePanel::Awake() {
     BaseStaticPanel::Awake();
-    Transform* regions = GetTransform().Find("Regions");
-    if (!regions) return;
-    for (Button* button : regions->Object().GetComponentsInChildren<Button>(true)) {
+    // The layout is free to nest the "Regions" group inside cards and frames: every button whose
+    // parent is called "Regions" is a choice, wherever that group sits.
+    for (Button* button : Object().GetComponentsInChildren<Button>(true)) {
+        Transform* parent = button->GetTransform().Parent();
+        if (!parent || parent->Object().name != "Regions") continue;
         std::string region = button->Object().name;
         button->onClick = [this, region] { OnClickLanguage(region); };
     }

@@ -5,9 +5,9 @@
 
 namespace scramble {
 
-/// The regional choice, shown at most until the player's first choice. Each Button under the child
-/// "Regions" passes its own object's name as the region ("DE", "US"...), so the choices are authored
-/// on the template alone.
+/// The regional choice, shown at most until the player's first choice. Each Button whose parent is an
+/// object named "Regions" (anywhere in the layout) passes its own object's name as the region ("DE",
+/// "US"...), so the choices are authored on the template alone.
 class LanguagePanel : public BaseStaticPanel<LanguagePanel> {
 public:
     /// Hides the panel and binds the region buttons.

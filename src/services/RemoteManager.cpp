@@ -105,6 +105,8 @@ Sequence RemoteManager::DownloadFileAndScanAsync() {
     // (time-outs, body cap, redirects) stays, so a bad server costs a few seconds of a worker thread.
     HttpOptions options;
     options.allowPlainHttp = IsPlainHttp(urlSite);
+    options.connectTimeoutSeconds = connectTimeoutSeconds;
+    options.totalTimeoutSeconds = timeoutSeconds;
     auto request = HttpRequest::Get(urlSite, options);
     co_await WaitUntil{[request = request.get()] { return request->IsDone(); }};
 
@@ -119,7 +121,10 @@ Sequence RemoteManager::DownloadFileAndScanAsync() {
 }
 
 void RemoteManager::Register(ComponentRegistry& registry) {
-    registry.Register<RemoteManager>("RemoteManager").Field("urlSite", &RemoteManager::urlSite);
+    registry.Register<RemoteManager>("RemoteManager")
+        .Field("urlSite", &RemoteManager::urlSite)
+        .Field("connectTimeoutSeconds", &RemoteManager::connectTimeoutSeconds)
+        .Field("timeoutSeconds", &RemoteManager::timeoutSeconds);
 }
 
 }  // namespace scramble

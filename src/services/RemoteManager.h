@@ -19,6 +19,11 @@ public:
     /// Address of the country list. HTTPS unless the address itself starts with "http://"; an address
     /// without a scheme is fetched over HTTPS.
     std::string urlSite = "https://scramble-game.example/country.txt";
+    /// Seconds allowed to reach the server, TLS handshake included. [Limit: > 0]
+    float connectTimeoutSeconds = 5;
+    /// Seconds the whole download may take before it ends as a network error; the web module never
+    /// waits longer than 15 whatever is authored here. [Limit: > 0, <= 15]
+    float timeoutSeconds = 10;
 
     /// System language name -> country code; "Unknown" (no language recognised) gives "US". A language
     /// without an entry gives "XX".

@@ -30,9 +30,13 @@ protected:
         Simulate(0.2f);
     }
 
-    /// Opens the store and pages forward to catalogue entry `target`.
+    /// Opens the store, closes the interstitial it brings up as the player would, and pages forward
+    /// to catalogue entry `target`.
     void OpenAt(int target) {
         panel->Open();
+        Frame();
+        sdk->OfflineAds().ClosePresented();
+        Frame();
         while (panel->index != target) panel->OnNext();
     }
     bool IsLocked() const { return panel->lockImageObject->ActiveSelf(); }
@@ -76,6 +80,10 @@ struct PageCase {
     const char* price;
     bool isLocked;
 };
+
+void PrintTo(const PageCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CostumePagingTest : public CostumePanelTest, public ::testing::WithParamInterface<PageCase> {};
 
@@ -215,6 +223,10 @@ struct PlayCase {
     int shown;
     const char* selected;
 };
+
+void PrintTo(const PlayCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CostumePlayTest : public CostumePanelTest, public ::testing::WithParamInterface<PlayCase> {};
 

@@ -15,16 +15,46 @@ namespace {
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;
 
+// Loads complete on the offline network's worker thread, as a device's SDK completes them on its own
+// threads, and reach the manager only when a frame drains the queue. Between frames the tests give the
+// worker a moment; waits are bounded by conditions, never by elapsed time.
 class AdManagerTest : public testing::ServiceFixture {
 protected:
+    Sdk::Settings MakeSdkSettings() override {
+        Sdk::Settings settings = Sdk::Settings::Headless();
+        settings.ads.loadLatencySeconds = 0.01;
+        return settings;
+    }
     void SetUp() override {
         ServiceFixture::SetUp();
         UseStore();
     }
-    /// The manager, initialised: its first frame, the tenth of a second, and the loads landing.
+
+    /// Runs frames as the game does until `done` holds; the wall-clock guard only keeps a broken build
+    /// from hanging the suite.
+    template <class Condition>
+    bool RunUntil(Condition done) {
+        for (auto start = std::chrono::steady_clock::now();
+             !done() && std::chrono::steady_clock::now() - start < 10s;) {
+            Frame();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    /// Runs frames for a while, long enough for any load still in flight to land.
+    void RunAWhile() {
+        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 60ms;) {
+            Frame();
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    /// The manager, initialised: its first frame, the tenth of a second, and both loads landed.
     AdManager* ReadyAds() {
         AdManager* ads = AdManager::Instance();
-        Simulate(0.2f);
+        EXPECT_TRUE(RunUntil([&] {
+            return ads->interstitial && ads->interstitial->IsLoaded() && ads->rewardBasedVideo &&
+                   ads->rewardBasedVideo->IsLoaded();
+        }));
         return ads;
     }
     OfflineAdNetwork& Network() { return sdk->OfflineAds(); }
@@ -39,11 +69,10 @@ TEST_F(AdManagerTest, InitialisationLoadsTheInterstitialAndTheVideoATenthOfASeco
     EXPECT_EQ(ads->interstitial, nullptr);
     EXPECT_FALSE(ads->rewardBasedVideo->IsLoaded());
 
-    Simulate(0.2f);
+    Simulate(0.1f);
+    ASSERT_NE(ads->interstitial, nullptr) << "no interstitial requested after a tenth of a second";
 
-    ASSERT_NE(ads->interstitial, nullptr);
-    EXPECT_TRUE(ads->interstitial->IsLoaded());
-    EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded());
+    EXPECT_TRUE(RunUntil([&] { return ads->interstitial->IsLoaded() && ads->rewardBasedVideo->IsLoaded(); }));
     // Banners come only from the main menu.
     EXPECT_EQ(ads->bannerView, nullptr);
     EXPECT_FALSE(Network().IsBannerVisible());
@@ -52,24 +81,39 @@ TEST_F(AdManagerTest, InitialisationLoadsTheInterstitialAndTheVideoATenthOfASeco
 TEST_F(AdManagerTest, OpeningTheMenuTwiceLeavesExactlyOneBanner) {
     AdManager* ads = ReadyAds();
     ads->OnBannerShow();
-    Frame();
+    ASSERT_TRUE(RunUntil([&] { return Network().IsBannerVisible(); }));
     std::shared_ptr<BannerAd> first = ads->bannerView;
+
     ads->OnBannerShow();
-    Frame();
-    ASSERT_NE(ads->bannerView, first);
-    EXPECT_TRUE(Network().IsBannerVisible());
+    EXPECT_EQ(Network().VisibleBannerCount(), 0) << "the first banner was not destroyed before the next";
+    ASSERT_TRUE(RunUntil([&] { return Network().IsBannerVisible(); }));
+
+    EXPECT_NE(ads->bannerView, first);
+    EXPECT_EQ(Network().VisibleBannerCount(), 1);
     EXPECT_EQ(Network().VisibleBannerSize().width, 320);
     EXPECT_EQ(Network().VisibleBannerSize().height, 50);
+    EXPECT_EQ(Network().VisibleBannerPosition(), AdPosition::BottomLeft);
 
-    // Closing the one banner leaves none: the first went when the second was requested.
+    // The joining screen closes the one banner, and none is left.
     ads->OnBannerClose();
-    EXPECT_FALSE(Network().IsBannerVisible());
+    EXPECT_EQ(Network().VisibleBannerCount(), 0);
+}
+
+TEST_F(AdManagerTest, TwoOpeningsBeforeAnyBannerHasLoadedStillLeaveOne) {
+    AdManager* ads = ReadyAds();
+    ads->OnBannerShow();
+    ads->OnBannerShow();
+
+    ASSERT_TRUE(RunUntil([&] { return Network().IsBannerVisible(); }));
+    RunAWhile();  // the first request's load, had it survived, would have landed by now
+
+    EXPECT_EQ(Network().VisibleBannerCount(), 1);
 }
 
 TEST_F(AdManagerTest, ClosingABannerThatNeverExistedDoesNothing) {
     AdManager* ads = ReadyAds();
     ads->OnBannerClose();
-    Frame();
+    RunAWhile();
     EXPECT_EQ(ads->bannerView, nullptr);
     EXPECT_FALSE(Network().IsBannerVisible());
     EXPECT_TRUE(Log::Lines().empty());
@@ -78,15 +122,15 @@ TEST_F(AdManagerTest, ClosingABannerThatNeverExistedDoesNothing) {
 TEST_F(AdManagerTest, ABannerClosedInItsSdkIsReplacedAtOnce) {
     AdManager* ads = ReadyAds();
     ads->OnBannerShow();
-    Frame();
+    ASSERT_TRUE(RunUntil([&] { return Network().IsBannerVisible(); }));
     std::shared_ptr<BannerAd> first = ads->bannerView;
 
     Network().ClickBanner();
     Frame();
-    Frame();
 
-    EXPECT_NE(ads->bannerView, first);
-    EXPECT_TRUE(Network().IsBannerVisible());
+    EXPECT_NE(ads->bannerView, first) << "no new banner requested when the old one closed";
+    EXPECT_TRUE(RunUntil([&] { return Network().IsBannerVisible(); }));
+    EXPECT_EQ(Network().VisibleBannerCount(), 1);
 }
 
 TEST_F(AdManagerTest, TwoMomentsInQuickSuccessionShowAtMostOneInterstitial) {
@@ -98,14 +142,14 @@ TEST_F(AdManagerTest, TwoMomentsInQuickSuccessionShowAtMostOneInterstitial) {
     EXPECT_TRUE(ads->isShowingAds);
 
     Network().ClosePresented();
-    Frame();  // closed: the next interstitial is requested
+    Frame();  // closed: the next interstitial is requested, and loads on the worker
     EXPECT_FALSE(ads->isShowingAds);
-    ads->OnInterstitialShow();  // finds the next one still loading
-    Simulate(1.0f);
+    ads->OnInterstitialShow();  // finds it still loading: a load lands only at a frame's drain
 
+    ASSERT_TRUE(RunUntil([&] { return ads->interstitial->IsLoaded(); }))
+        << "no new interstitial was requested after the close";
     EXPECT_EQ(Network().Presented(), PresentedAd::None);
-    ASSERT_NE(ads->interstitial, nullptr);
-    EXPECT_TRUE(ads->interstitial->IsLoaded()) << "no new interstitial was requested after the close";
+    EXPECT_FALSE(ads->isShowingAds);
 }
 
 TEST_F(AdManagerTest, AHeadlessInterstitialClosesByItselfAndTheNextOneLoads) {
@@ -114,23 +158,32 @@ TEST_F(AdManagerTest, AHeadlessInterstitialClosesByItselfAndTheNextOneLoads) {
     Simulate(1.0f);
     EXPECT_TRUE(ads->isShowingAds);
 
-    Simulate(3.0f);
+    Simulate(2.5f);
 
     EXPECT_FALSE(ads->isShowingAds);
     EXPECT_EQ(Network().Presented(), PresentedAd::None);
-    EXPECT_TRUE(ads->interstitial->IsLoaded());
+    EXPECT_TRUE(RunUntil([&] { return ads->interstitial->IsLoaded(); }));
 }
 
 TEST_F(AdManagerTest, AnEmptyInterstitialIdSwitchesInterstitialsOff) {
     AdManager* ads = AdManager::Instance();
     ads->adInterstialId = "";
-    Simulate(0.2f);
-    ASSERT_NE(ads->interstitial, nullptr);
-    EXPECT_TRUE(ads->interstitial->IsLoaded()) << "loads are still requested with the empty id";
+    ASSERT_TRUE(RunUntil([&] { return ads->interstitial && ads->interstitial->IsLoaded(); }))
+        << "loads are still requested with the empty id";
 
     ads->OnInterstitialShow();
     Frame();
 
+    EXPECT_EQ(Network().Presented(), PresentedAd::None);
+    EXPECT_FALSE(ads->isShowingAds);
+}
+
+TEST_F(AdManagerTest, AnEmptyRewardedIdSwitchesVideosOff) {
+    AdManager* ads = AdManager::Instance();
+    ads->adRewardedId = "";
+    ASSERT_TRUE(RunUntil([&] { return ads->rewardBasedVideo && ads->rewardBasedVideo->IsLoaded(); }));
+    ads->OnRewardShow();
+    Frame();
     EXPECT_EQ(Network().Presented(), PresentedAd::None);
 }
 
@@ -138,7 +191,7 @@ class AdManagerAtTheWindowTest : public AdManagerTest {
 protected:
     Sdk::Settings MakeSdkSettings() override {
         // The player closes the card; the close button waits for the count-down.
-        Sdk::Settings settings = Sdk::Settings::Headless();
+        Sdk::Settings settings = AdManagerTest::MakeSdkSettings();
         settings.ads.autoCloseSeconds = 0;
         settings.ads.countdownSeconds = 5;
         return settings;
@@ -155,11 +208,11 @@ TEST_F(AdManagerAtTheWindowTest, AVideoClosedBeforeItsRewardLeavesTheCostumeLock
 
     Simulate(2.0f);
     Network().ClosePresented();
-    Frames(3);
+    Frame();
 
-    EXPECT_FALSE(Costumes().IsUnlock("costume_4"));
     EXPECT_FALSE(ads->isShowingAds);
-    EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded());
+    EXPECT_TRUE(RunUntil([&] { return ads->rewardBasedVideo->IsLoaded(); }));
+    EXPECT_FALSE(Costumes().IsUnlock("costume_4"));
 }
 
 TEST_F(AdManagerAtTheWindowTest, AVideoWatchedToTheEndUnlocksThePricedCostumeAndRefreshesTheStore) {
@@ -168,22 +221,13 @@ TEST_F(AdManagerAtTheWindowTest, AVideoWatchedToTheEndUnlocksThePricedCostumeAnd
     ads->OnRewardShow();
     Simulate(5.5f);
     Network().ClosePresented();
-    Frames(3);
+    Frame();
 
     EXPECT_TRUE(Costumes().IsUnlock("costume_4"));
     ASSERT_NE(CostumePanel::Existing(), nullptr);
     EXPECT_EQ(CostumePanel::Existing()->currentKey, "costume_1");
     EXPECT_FALSE(ads->isShowingAds);
-    EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded());
-}
-
-TEST_F(AdManagerTest, AnEmptyRewardedIdSwitchesVideosOff) {
-    AdManager* ads = AdManager::Instance();
-    ads->adRewardedId = "";
-    Simulate(0.2f);
-    ads->OnRewardShow();
-    Frame();
-    EXPECT_EQ(Network().Presented(), PresentedAd::None);
+    EXPECT_TRUE(RunUntil([&] { return ads->rewardBasedVideo->IsLoaded(); }));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -204,15 +248,19 @@ TEST_P(AdFailureTest, EachFailedLoadWritesItsMessageFollowedByFail) {
     config.failMessage = failure.message;
     Network().SetConfig(config);
 
-    AdManager* ads = ReadyAds();  // the interstitial and the video fail
-    ads->OnBannerShow();          // and the banner
-    Simulate(1.0f);
+    AdManager* ads = AdManager::Instance();  // the interstitial and the video fail
+    ASSERT_TRUE(RunUntil([&] { return Log::Lines().size() == 2; }));
+    ads->OnBannerShow();  // and the banner
+    ASSERT_TRUE(RunUntil([&] { return Log::Lines().size() == 3; }));
 
     EXPECT_EQ(Log::Lines(), (Lines(3, failure.line)));
     // Nothing is retried.
+    RunAWhile();
     Simulate(2.0f);
     EXPECT_EQ(Log::Lines().size(), 3u);
     EXPECT_FALSE(Network().IsBannerVisible());
+    EXPECT_FALSE(ads->interstitial->IsLoaded());
+    EXPECT_FALSE(ads->rewardBasedVideo->IsLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, AdFailureTest,
@@ -223,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, AdFailureTest,
 class AdManagerWithLatencyTest : public AdManagerTest {
 protected:
     Sdk::Settings MakeSdkSettings() override {
-        Sdk::Settings settings = Sdk::Settings::Headless();
+        Sdk::Settings settings = AdManagerTest::MakeSdkSettings();
         settings.ads.loadLatencySeconds = 0.05;
         settings.ads.isFailingLoads = true;
         settings.ads.failMessage = "timeout";

@@ -69,19 +69,27 @@ protected:
     }
 };
 
-TEST_F(RemoteManagerTest, TheShippedAddressIsHttpsWithThePathCountryTxt) {
+TEST_F(RemoteManagerTest, TheShippedAddressIsHttpsWithThePathCountryTxtAndShortTimeOuts) {
     RemoteManager* remote = RemoteManager::Instance();
     ASSERT_NE(remote, nullptr);
     EXPECT_TRUE(remote->urlSite.starts_with("https://")) << remote->urlSite;
     EXPECT_TRUE(remote->urlSite.ends_with("/country.txt")) << remote->urlSite;
+    EXPECT_GT(remote->connectTimeoutSeconds, 0);
+    EXPECT_LE(remote->connectTimeoutSeconds, remote->timeoutSeconds);
+    EXPECT_LE(remote->timeoutSeconds, 15);
 }
 
 TEST_F(RemoteManagerTest, TheCountryCodeIsWrittenOneFrameAfterCreation) {
     SystemLanguage::SetOverride("German");
     LocalHttpServer server([](const std::string&) { return ServerReply::Text("DE"); });
-    StartCheck(server.Url("/country.txt"));
-    EXPECT_TRUE(Log::Lines().empty());
+    // Created during a frame, as the start-up sequence creates it.
+    engine->GetTweens().DelayedCall(0, [&] { StartCheck(server.Url("/country.txt")); });
     Frame();
+    ASSERT_NE(RemoteManager::Existing(), nullptr);
+    EXPECT_TRUE(Log::Lines().empty());
+
+    Frame();
+
     EXPECT_EQ(Log::Lines(), Lines{"Country Code: DE"});
 }
 
@@ -109,6 +117,11 @@ struct ListCase {
     const char* body;
     bool isOpened;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const ListCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RemoteListTest : public RemoteManagerTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -166,11 +179,18 @@ struct FailureCase {
     const char* name;
     /// Null: the address is a port where nothing listens.
     LocalHttpServer::Router route;
-    /// The whole error text after "Network Error: ", or empty to accept any non-empty text.
+    /// The whole error text after "Network Error: ", or (with `isErrorPart`) a piece of it.
     const char* error;
+    bool isErrorPart;
     /// Frames the game must at least have run while waiting.
     int64_t minFrames;
+    /// The manager's total time-out for this case; 0 keeps the shipped one.
+    float timeoutSeconds = 0;
 };
+
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RemoteFailureTest : public RemoteManagerTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -185,6 +205,9 @@ TEST_P(RemoteFailureTest, AFailedDownloadIsLoggedOnceAndOpensNothing) {
     } else {
         url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort()) + "/country.txt";
     }
+    RemoteManager* remote = RemoteManager::Instance();
+    ASSERT_NE(remote, nullptr);
+    if (failure.timeoutSeconds > 0) remote->timeoutSeconds = failure.timeoutSeconds;
     StartCheck(url);
 
     int64_t frames = RunUntilCheckEnded();
@@ -192,11 +215,12 @@ TEST_P(RemoteFailureTest, AFailedDownloadIsLoggedOnceAndOpensNothing) {
     Lines lines = Log::Lines();
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "Country Code: US");
-    ASSERT_TRUE(lines[1].starts_with("Network Error: ")) << lines[1];
-    if (*failure.error)
-        EXPECT_EQ(lines[1], std::string("Network Error: ") + failure.error);
+    const std::string prefix = "Network Error: ";
+    ASSERT_TRUE(lines[1].starts_with(prefix)) << lines[1];
+    if (failure.isErrorPart)
+        EXPECT_NE(lines[1].find(failure.error, prefix.size()), std::string::npos) << lines[1];
     else
-        EXPECT_GT(lines[1].size(), std::string("Network Error: ").size());
+        EXPECT_EQ(lines[1], prefix + failure.error);
     EXPECT_GE(frames, failure.minFrames);
     EXPECT_FALSE(IsPanelShown());
     // No retry follows.
@@ -210,16 +234,20 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, RemoteFailureTest,
     ::testing::Values(
         FailureCase{"NotFound", [](const std::string&) { return ServerReply::Status(404, "Not Found"); },
-                    "HTTP/1.1 404 Not Found", 1},
-        FailureCase{"RefusedPort", nullptr, "", 1},
-        // The web module cuts a stalled transfer off after a few seconds; the game runs on meanwhile.
-        FailureCase{"ServerNeverAnswers", [](const std::string&) { return ServerReply::Silent(); }, "", 60},
+                    "HTTP/1.1 404 Not Found", false, 1},
+        FailureCase{"RefusedPort", nullptr, "onnect", true, 1},
+        // A server that accepts and never answers runs into the manager's time-out (short here, so
+        // the test stays quick); the game's frames go on meanwhile.
+        FailureCase{"ServerNeverAnswers", [](const std::string&) { return ServerReply::Silent(); },
+                    "timed out", true, 10, 0.5f},
+        FailureCase{"BinaryBody", [](const std::string&) { return ServerReply::Text(std::string("US\0DE", 5)); },
+                    "response body is not text", false, 1},
         FailureCase{"FiftyMegabytesAnnounced",
                     [](const std::string&) { return ServerReply::Stream(kFiftyMegabytes, true); },
-                    "response body exceeds 65536 bytes", 1},
+                    "response body exceeds 65536 bytes", false, 1},
         FailureCase{"FiftyMegabytesStreamed",
                     [](const std::string&) { return ServerReply::Stream(kFiftyMegabytes, false); },
-                    "response body exceeds 65536 bytes", 1}),
+                    "response body exceeds 65536 bytes", false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteManagerTest, AnAddressWithoutASchemeIsFetchedOverHttpsNeverInPlainText) {

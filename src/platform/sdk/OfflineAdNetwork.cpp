@@ -248,6 +248,13 @@ bool OfflineAdNetwork::IsBannerVisible() const {
     return FirstVisibleBanner(*core) != nullptr;
 }
 
+int OfflineAdNetwork::VisibleBannerCount() const {
+    int count = 0;
+    for (const auto& weak : core->banners)
+        if (auto banner = weak.lock(); banner && banner->isLoaded && !banner->isDestroyed) ++count;
+    return count;
+}
+
 AdSize OfflineAdNetwork::VisibleBannerSize() const {
     auto banner = FirstVisibleBanner(*core);
     return banner ? banner->size : AdSize{};

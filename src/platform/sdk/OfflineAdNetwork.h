@@ -45,6 +45,8 @@ public:
     // What the window draws, and what its controls call. Frame thread only.
     /// True while some banner has loaded and has not been destroyed.
     bool IsBannerVisible() const;
+    /// How many banners are on screen now: loaded, not destroyed and still held by someone.
+    int VisibleBannerCount() const;
     /// Size and place of the visible banner; meaningful while IsBannerVisible.
     AdSize VisibleBannerSize() const;
     AdPosition VisibleBannerPosition() const;

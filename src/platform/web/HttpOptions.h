@@ -24,6 +24,24 @@ struct HttpOptions {
     /// long before the total time-out. [Limit: > 0]
     long lowSpeedBytesPerSecond = 1;
     long lowSpeedSeconds = 5;
+
+    /// The longest any request may take, whatever a caller asks for.
+    static constexpr double kMaxTotalSeconds = 15;
+
+    /// These options as a transfer applies them: a total time-out outside (0, 15] becomes 15, a
+    /// connect time-out outside (0, total] becomes the total, a negative redirect count (curl's "no
+    /// limit") becomes 0, and the low-speed figures are at least 1.
+    HttpOptions Effective() const {
+        HttpOptions e = *this;
+        if (!(e.totalTimeoutSeconds > 0) || e.totalTimeoutSeconds > kMaxTotalSeconds)
+            e.totalTimeoutSeconds = kMaxTotalSeconds;
+        if (!(e.connectTimeoutSeconds > 0) || e.connectTimeoutSeconds > e.totalTimeoutSeconds)
+            e.connectTimeoutSeconds = e.totalTimeoutSeconds;
+        if (e.maxRedirects < 0) e.maxRedirects = 0;
+        if (e.lowSpeedBytesPerSecond < 1) e.lowSpeedBytesPerSecond = 1;
+        if (e.lowSpeedSeconds < 1) e.lowSpeedSeconds = 1;
+        return e;
+    }
 };
 
 }  // namespace scramble

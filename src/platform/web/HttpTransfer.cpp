@@ -11,8 +11,6 @@
 namespace scramble {
 namespace {
 
-constexpr double kMaxTotalSeconds = 15;
-
 void InitCurlOnce() {
     static std::once_flag once;
     // Never paired with curl_global_cleanup: it is not thread-safe, and the process is ending anyway.
@@ -37,10 +35,7 @@ HttpTransfer::HttpTransfer(std::string url, const HttpOptions& options, const ch
         Fail("could not create an HTTP transfer (out of memory?)");
         return;
     }
-    double total = options.totalTimeoutSeconds;
-    if (!(total > 0) || total > kMaxTotalSeconds) total = kMaxTotalSeconds;
-    double connect = options.connectTimeoutSeconds;
-    if (!(connect > 0) || connect > total) connect = total;
+    const HttpOptions limits = options.Effective();
 
     // Neither is sent with a bodiless GET today, but some proxies and servers mishandle both, and the
     // empty headers keep curl from ever adding them.
@@ -55,12 +50,12 @@ HttpTransfer::HttpTransfer(std::string url, const HttpOptions& options, const ch
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, allowedProtocols);
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    // curl reads a negative count as "no limit".
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, std::max(0L, options.maxRedirects));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(connect));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, ToMilliseconds(total));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, options.lowSpeedBytesPerSecond));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, options.lowSpeedSeconds));
+    // Effective() turned a negative count (curl: "no limit") into 0.
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(limits.connectTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, ToMilliseconds(limits.totalTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     // Refuses an announced oversized body before reading any of it; OnBody catches the unannounced.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     // Signals cannot be used for time-outs off the main thread.

@@ -46,7 +46,8 @@ TEST_F(SdkTest, APausedGameHoldsTheAdOnScreen) {
     Frame();
     ad->Show();
     engine->GetTime().timeScale = 0;
-    Simulate(5.0f);
+    // Game time stands still, so step frames rather than simulate seconds of it.
+    Frames(300);
     EXPECT_EQ(sdk.OfflineAds().Presented(), PresentedAd::Interstitial);
 }
 

@@ -134,6 +134,7 @@ const OutcomeCase kOutcomes[] = {
      .error = "response body exceeds 65536 bytes"},
     {.name = "SilentServerRunsIntoTheTotalTimeout",
      .route = [](auto&) { return ServerReply::Silent(); },
+     .totalTimeoutSeconds = 0.5,
      .lowSpeedSeconds = 15,
      .isNetworkError = true,
      .status = 0,
@@ -204,6 +205,44 @@ TEST_P(HttpOutcome, EndsWithTheRightResultWhileEveryPollReturnsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Web, HttpOutcome, ::testing::ValuesIn(kOutcomes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// The limits a transfer applies
+
+struct LimitCase {
+    const char* name;
+    double connect, total;
+    long redirects;
+    double effectiveConnect, effectiveTotal;
+    long effectiveRedirects;
+};
+
+TEST(HttpLimits, NoRequestWaitsLongerThanFifteenSecondsOrFollowsRedirectsWithoutEnd) {
+    const LimitCase cases[] = {
+        {"Defaults", 5, 15, 3, 5, 15, 3},
+        {"ShortOnesStay", 0.2, 0.5, 0, 0.2, 0.5, 0},
+        {"TotalAboveTheCap", 5, 60, 3, 5, 15, 3},
+        {"TotalZero", 5, 0, 3, 5, 15, 3},
+        {"TotalNegative", 5, -1, 3, 5, 15, 3},
+        {"ConnectLongerThanTotal", 10, 2, 3, 2, 2, 3},
+        {"ConnectZero", 0, 4, 3, 4, 4, 3},
+        {"NegativeRedirectsMeanNone", 5, 15, -1, 5, 15, 0},
+    };
+    EXPECT_EQ(HttpOptions{}.Effective().totalTimeoutSeconds, 15);
+    EXPECT_LE(HttpOptions{}.connectTimeoutSeconds, 15);
+    EXPECT_GT(HttpOptions{}.maxBodyBytes, 0u);
+    EXPECT_FALSE(HttpOptions{}.allowPlainHttp);
+    for (const LimitCase& c : cases) {
+        HttpOptions options;
+        options.connectTimeoutSeconds = c.connect;
+        options.totalTimeoutSeconds = c.total;
+        options.maxRedirects = c.redirects;
+        HttpOptions effective = options.Effective();
+        EXPECT_EQ(effective.connectTimeoutSeconds, c.effectiveConnect) << c.name;
+        EXPECT_EQ(effective.totalTimeoutSeconds, c.effectiveTotal) << c.name;
+        EXPECT_EQ(effective.maxRedirects, c.effectiveRedirects) << c.name;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Which addresses are fetched, and how
