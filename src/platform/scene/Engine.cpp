@@ -69,8 +69,12 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::Simulate(float seconds, float dt) {
+    // Game time, but never longer than the same span of real time divided by a time scale that
+    // stands still: with the game paused (time scale 0) game time does not move, and a wait for it
+    // alone would never end.
     double end = time.time + seconds - 1e-6;
-    while (time.time < end) Frame(dt);
+    double realEnd = time.unscaledTime + seconds - 1e-6;
+    while (time.time < end && (time.timeScale > 0 || time.unscaledTime < realEnd)) Frame(dt);
 }
 
 }  // namespace scramble

@@ -81,7 +81,8 @@ public:
 
     /// Runs one frame whose real length is `dt` seconds.
     void Frame(float dt);
-    /// Runs frames of `dt` until `seconds` of game time have passed.
+    /// Runs frames of `dt` until `seconds` of game time have passed; while the time scale is 0, until
+    /// `seconds` of real time have.
     void Simulate(float seconds, float dt = 1.0f / 60.0f);
 
 private:

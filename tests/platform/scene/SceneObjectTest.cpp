@@ -159,5 +159,15 @@ TEST_F(SceneObjectTest, DisabledComponentSkipsUpdatesButItsObjectStaysActive) {
     EXPECT_TRUE(o.ActiveInHierarchy());
 }
 
+TEST_F(SceneObjectTest, SimulatingAPausedGameEndsAfterTheSameRealTime) {
+    engine->GetTime().timeScale = 0;
+    Simulate(0.5f);
+    EXPECT_DOUBLE_EQ(engine->GetTime().time, 0.0);
+    EXPECT_NEAR(engine->GetTime().unscaledTime, 0.5, kFrame);
+    engine->GetTime().timeScale = 0.5f;
+    Simulate(0.5f);
+    EXPECT_NEAR(engine->GetTime().time, 0.5, kFrame);
+}
+
 }  // namespace
 }  // namespace scramble
