@@ -153,4 +153,17 @@ bool SystemLanguage::IsKnown(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::optional<std::string> SystemLanguage::Find(std::string_view name) {
+    auto key = [](std::string_view text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '-' && c != ',') out += char(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::string wanted = key(name);
+    for (std::string_view known : Names())
+        if (key(known) == wanted) return std::string(known);
+    return std::nullopt;
+}
+
 }  // namespace scramble

@@ -33,6 +33,10 @@ public:
     /// Every language name this platform can report, Unknown included.
     static const std::vector<std::string_view>& Names();
     static bool IsKnown(std::string_view name);
+    /// The platform's name for a language written either way, as the platform does
+    /// ("SerboCroatian", "ChineseSimplified") or as people do ("Serbo-Croatian", "Chinese,
+    /// simplified"): case, spaces, hyphens and commas are ignored. nullopt when nothing matches.
+    static std::optional<std::string> Find(std::string_view name);
 };
 
 }  // namespace scramble

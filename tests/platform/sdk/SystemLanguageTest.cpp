@@ -96,5 +96,14 @@ TEST(SystemLanguageNames, EveryLanguageALocaleCanGiveIsAKnownName) {
     EXPECT_FALSE(SystemLanguage::IsKnown("german"));
 }
 
+TEST(SystemLanguageNames, ANameIsFoundAsPeopleWriteItOrAsThePlatformDoes) {
+    EXPECT_EQ(SystemLanguage::Find("English"), "English");
+    EXPECT_EQ(SystemLanguage::Find("Serbo-Croatian"), "SerboCroatian");
+    EXPECT_EQ(SystemLanguage::Find("Chinese, simplified"), "ChineseSimplified");
+    EXPECT_EQ(SystemLanguage::Find("chinesetraditional"), "ChineseTraditional");
+    EXPECT_EQ(SystemLanguage::Find("Klingon"), std::nullopt);
+    EXPECT_EQ(SystemLanguage::Find(""), std::nullopt);
+}
+
 }  // namespace
 }  // namespace scramble
