@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace scramble {
@@ -67,8 +68,8 @@ MeshPtr SmoothCylinder(int sides) {
     for (int i = 0; i < sides; ++i) {
         Vec3 a = ring[size_t(i)], c = ring[size_t(i + 1)];
         uint32_t a0 = b.Vertex(a + dn, a), c0 = b.Vertex(c + dn, c), c1 = b.Vertex(c + up, c), a1 = b.Vertex(a + up, a);
-        b.Tri(a0, c0, c1);
-        b.Tri(a0, c1, a1);
+        b.Tri(a0, a1, c1);
+        b.Tri(a0, c1, c0);
         uint32_t t = b.Vertex(up, {0, 1, 0}), tc = b.Vertex(c + up, {0, 1, 0}), ta = b.Vertex(a + up, {0, 1, 0});
         b.Tri(t, tc, ta);
         uint32_t d = b.Vertex(dn, {0, -1, 0}), da = b.Vertex(a + dn, {0, -1, 0}), dc = b.Vertex(c + dn, {0, -1, 0});
@@ -79,10 +80,44 @@ MeshPtr SmoothCylinder(int sides) {
 }
 }  // namespace
 
+MeshPtr GlMesh::OutwardFacing(const Mesh& mesh) {
+    // The built-in convex shapes are centred on their origin: a triangle faces outwards when its
+    // winding's normal points away from the centre. Flat shapes (plane, quad) have no inside.
+    if (mesh.name != "box" && mesh.name != "ramp" && mesh.name != "cylinder" && mesh.name != "hexagon" &&
+        mesh.name != "cone")
+        return nullptr;
+    auto out = std::make_shared<Mesh>(mesh);
+    bool changed = false;
+    for (size_t i = 0; i + 2 < out->indices.size(); i += 3) {
+        uint32_t& ia = out->indices[i];
+        uint32_t& ib = out->indices[i + 1];
+        uint32_t& ic = out->indices[i + 2];
+        Vec3 a = out->vertices[ia], b = out->vertices[ib], c = out->vertices[ic];
+        Vec3 n = Cross(b - a, c - a);
+        Vec3 centroid = (a + b + c) * (1.0f / 3.0f);
+        if (Dot(n, centroid) >= 0) continue;
+        std::swap(ib, ic);
+        changed = true;
+        for (uint32_t v : {ia, ib, ic})
+            if (v < out->normals.size() && Dot(out->normals[v], centroid) < 0) out->normals[v] = out->normals[v] * -1.0f;
+    }
+    return changed ? out : nullptr;
+}
+
+MeshPtr GlMesh::CoarseStandIn(const Mesh& mesh) {
+    static const MeshPtr sphere = RoundShape("sphere", 0.5f, 0, 6, 10);
+    static const MeshPtr capsule = RoundShape("capsule", 0.5f, 0.5f, 6, 10);
+    static const MeshPtr cylinder = SmoothCylinder(12);
+    if (mesh.name == "sphere") return sphere;
+    if (mesh.name == "capsule") return capsule;
+    if (mesh.name == "cylinder") return cylinder;
+    return nullptr;
+}
+
 MeshPtr GlMesh::SmoothStandIn(const Mesh& mesh) {
     // Only the shared built-ins are replaced: their vertex counts identify them.
-    static const MeshPtr sphere = RoundShape("sphere", 0.5f, 0, 16, 28);
-    static const MeshPtr capsule = RoundShape("capsule", 0.5f, 0.5f, 16, 28);
+    static const MeshPtr sphere = RoundShape("sphere", 0.5f, 0, 14, 24);
+    static const MeshPtr capsule = RoundShape("capsule", 0.5f, 0.5f, 14, 24);
     static const MeshPtr cylinder = SmoothCylinder(32);
     if (mesh.name == "sphere") return sphere;
     if (mesh.name == "capsule") return capsule;
@@ -98,7 +133,11 @@ GlMesh::~GlMesh() {
 
 void GlMesh::Upload(const Mesh& source) {
     MeshPtr standIn = SmoothStandIn(source);
-    const Mesh& mesh = standIn ? *standIn : source;
+    if (!standIn) standIn = OutwardFacing(source);
+    UploadExact(standIn ? *standIn : source);
+}
+
+void GlMesh::UploadExact(const Mesh& mesh) {
     std::vector<float> data;
     data.reserve(mesh.vertices.size() * 6);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {

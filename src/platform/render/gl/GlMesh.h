@@ -25,12 +25,21 @@ public:
     /// Uploads `mesh`. Round primitives are replaced by finer, smoothly shaded versions of the same
     /// shape, so that characters and balls read as round at any size.
     void Upload(const Mesh& mesh);
+    /// Uploads `mesh` as it is, with no stand-in.
+    void UploadExact(const Mesh& mesh);
     /// Draws `count` instances whose data starts `byteOffset` into `instanceBuffer`.
     void DrawInstanced(GLuint instanceBuffer, size_t byteOffset, int count) const;
     int IndexCount() const { return indexCount; }
 
     /// The finer stand-in drawn for a built-in round shape, or nullptr for other meshes.
     static MeshPtr SmoothStandIn(const Mesh& mesh);
+    /// A coarser round stand-in for far or small instances and for the shadow map, or nullptr for
+    /// shapes that have none. The software renderers shade vertices on the game's own thread, so
+    /// thirty figures of twenty round parts each must not all carry the fine mesh.
+    static MeshPtr CoarseStandIn(const Mesh& mesh);
+    /// A copy of a built-in convex shape with every triangle (and normal) turned to face outwards,
+    /// or nullptr when all already do.
+    static MeshPtr OutwardFacing(const Mesh& mesh);
 
 private:
     GLuint vao = 0, vbo = 0, ebo = 0;

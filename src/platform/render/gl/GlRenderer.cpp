@@ -4,10 +4,12 @@
 // 5. shadow map  6. sky  7. frames and course pictures.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
 
+#include "platform/anim/Animator.h"
 #include "platform/mesh/MeshHolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -84,12 +86,12 @@ out vec4 fragColor;
 
 float ShadowAt(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Eight filtered taps on a rotated disc: each tap is itself a 2 x 2 comparison blend.
-    const vec2 disc[8] = vec2[](vec2(-0.94, -0.34), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(0.34, -0.94),
-                                vec2(-0.55, 0.55), vec2(0.55, -0.55), vec2(0.2, 0.1), vec2(-0.1, -0.2));
+    // Four filtered taps on a rotated square: each tap is itself a 2 x 2 comparison blend, so the
+    // edge is a soft 4 x 4 texel ramp at a quarter of the cost of a wide kernel on software drivers.
+    const vec2 disc[4] = vec2[](vec2(-0.8, -0.3), vec2(0.8, 0.3), vec2(-0.3, 0.8), vec2(0.3, -0.8));
     float sum = 0.0;
-    for (int i = 0; i < 8; ++i) sum += texture(uShadowMap, vec3(p.xy + disc[i] * uShadowTexel * 1.8, p.z));
-    float s = sum / 8.0;
+    for (int i = 0; i < 4; ++i) sum += texture(uShadowMap, vec3(p.xy + disc[i] * uShadowTexel * 1.3, p.z));
+    float s = sum / 4.0;
     // Fade out towards the map's border so that its edge never shows.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, s, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
@@ -130,10 +132,15 @@ void main() {
         float facing = max(dot(N, V), 0.0);
         // Shade in shadow leans to the sky's blue, as a cartoon's does.
         vec3 shade = mix(vec3(0.80, 0.84, 1.0), vec3(1.0), shadow);
-        vec3 light = hemi * shade + uSunColor * wrapped * shadow + vec3(0.10) * facing;
+        // A soft fill from the viewer keeps walls bright when the sun stands straight overhead, as
+        // it does on the courses.
+        vec3 light = hemi * shade + uSunColor * wrapped * shadow + vec3(0.24) * facing;
         float rim = pow(1.0 - facing, 3.0) * 0.22;
         color = base.rgb * light + rim * mix(base.rgb, vec3(1.0), 0.6);
         color += base.rgb * vParams.y;
+        // Highlights roll off instead of clipping, so bright pastels keep their hue.
+        vec3 over = max(color - 0.82, 0.0);
+        color = min(color, 0.82) + over / (1.0 + over * 2.2);
     }
     float dist = length(uCamPos - vWorld);
     float fog = smoothstep(uFog.x, uFog.y, dist);
@@ -235,6 +242,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     meshes.clear();
+    coarseMeshes.clear();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -290,9 +298,34 @@ GlMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     return raw;
 }
 
+GlMesh* GlRenderer::CoarseFor(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = coarseMeshes.find(mesh.get());
+    if (it != coarseMeshes.end()) return it->second.second.get();
+    std::unique_ptr<GlMesh> gl;
+    if (MeshPtr coarse = GlMesh::CoarseStandIn(*mesh)) {
+        gl = std::make_unique<GlMesh>();
+        gl->UploadExact(*coarse);
+    }
+    GlMesh* raw = gl.get();
+    coarseMeshes.emplace(mesh.get(), std::make_pair(mesh, std::move(gl)));
+    return raw;
+}
+
 // ---- 3. Gathering. ----
 
+namespace {
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 void GlRenderer::Gather(Scene& scene, SceneObject* root, bool includeRootInactive) {
+    auto t0 = std::chrono::steady_clock::now();
+    GatherAll(scene, root, includeRootInactive);
+    stats.ownMs += MsSince(t0);
+}
+
+void GlRenderer::GatherAll(Scene& scene, SceneObject* root, bool includeRootInactive) {
     items.clear();
     cameras.clear();
     worldText.clear();
@@ -321,17 +354,40 @@ void GlRenderer::Gather(Scene& scene, SceneObject* root, bool includeRootInactiv
     for (Transform* t : scene.RootTransforms()) GatherNode(t->Object(), identity, scene, false);
 }
 
-void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force) {
+void GlRenderer::GatherCameras(SceneObject& object) {
+    // Under a canvas only cameras count: a panel may carry the camera of its own 3D view (the
+    // costume store's preview), which then shows exactly while the panel does.
+    if (!object.ActiveSelf()) return;
+    for (const auto& c : object.Components())
+        if (typeid(*c) == typeid(Camera) && c->IsEnabled())
+            cameras.push_back({static_cast<Camera*>(c.get()), object.transform.Position(), object.transform.Rotation()});
+    for (Transform* child : object.transform.Children()) GatherCameras(child->Object());
+}
+
+void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force,
+                            const CharacterPose* pose) {
     if (!force && !object.ActiveSelf()) return;
     ++stats.objectsVisited;
     const Transform& t = object.transform;
-    Mat4 world = parentWorld * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    Quat localRotation = t.LocalRotation();
+    if (pose) {
+        CharacterPose::Part part = CharacterPose::PartOf(object.name);
+        if (part != CharacterPose::Part::Body) localRotation = localRotation * pose->LimbRotation(part);
+    }
+    Mat4 world = parentWorld * Mat4::TRS(t.LocalPosition(), localRotation, t.LocalScale());
     MeshRenderer* renderer = nullptr;
     MeshHolder* holder = nullptr;
+    const Animator* animator = nullptr;
     for (const auto& c : object.Components()) {
         const std::type_info& type = typeid(*c);
-        if (type == typeid(Canvas)) return;  // the interface draws canvases
-        if (type == typeid(MeshRenderer)) {
+        if (type == typeid(Canvas)) {
+            // The interface draws canvases.
+            for (Transform* child : t.Children()) GatherCameras(child->Object());
+            return;
+        }
+        if (type == typeid(Animator)) {
+            if (c->IsEnabled()) animator = static_cast<const Animator*>(c.get());
+        } else if (type == typeid(MeshRenderer)) {
             if (c->IsEnabled()) renderer = static_cast<MeshRenderer*>(c.get());
         } else if (type == typeid(MeshHolder)) {
             holder = static_cast<MeshHolder*>(c.get());
@@ -341,6 +397,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
             static const MeshPtr quad = PrimitiveMeshes::Get("quad");
             Item item{};
             item.mesh = MeshFor(quad);
+            item.coarse = nullptr;
             item.texture = sprites.Get(s->sprite.id);
             item.doubleSided = true;
             item.castShadows = false;
@@ -372,6 +429,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         const Material* mat = renderer->sharedMaterial.Get();
         Item item{};
         item.mesh = MeshFor(holder->mesh.mesh);
+        item.coarse = CoarseFor(holder->mesh.mesh);
         item.texture = mat && mat->texture.IsSet() ? sprites.Get(mat->texture.id) : 0;
         item.doubleSided = false;
         item.castShadows = renderer->castShadows;
@@ -388,6 +446,12 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         item.center = world.TransformPoint(lc);
         item.radius = lr * std::max({world.Column(0).Length(), world.Column(1).Length(), world.Column(2).Length()});
         items.push_back(item);
+    }
+    if (animator) {
+        CharacterPose own = CharacterPose::Of(*animator);
+        Mat4 body = world * own.BodyMatrix();
+        for (Transform* child : t.Children()) GatherNode(child->Object(), body, scene, false, &own);
+        return;
     }
     for (Transform* child : t.Children()) GatherNode(child->Object(), world, scene, false);
 }
@@ -425,8 +489,12 @@ GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, fl
 }
 
 void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj) {
+    auto t0 = std::chrono::steady_clock::now();
     auto planes = FrustumPlanes(viewProj);
     visible.clear();
+    // Round parts smaller than this many pixels across (radius) take the coarse mesh.
+    const float coarseBelowPixels = 40;
+    float pixelsPerUnit = float(viewHeight) * 0.5f / std::max(view.tanHalfFov, 1e-3f);
     for (const Item& item : items) {
         if (!(view.layerMask & (1u << item.layer))) continue;
         if (shadowPass && !item.castShadows) continue;
@@ -434,17 +502,26 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
             if (!shadowPass) ++stats.meshesCulled;
             continue;
         }
-        visible.push_back(&item);
+        GlMesh* mesh = item.mesh;
+        if (item.coarse) {
+            float distance = std::max(Dot(item.center - view.position, view.forward), 0.1f);
+            if (shadowPass || item.radius * pixelsPerUnit / distance < coarseBelowPixels) mesh = item.coarse;
+        }
+        visible.emplace_back(&item, mesh);
     }
-    if (visible.empty()) return;
-    std::sort(visible.begin(), visible.end(), [](const Item* a, const Item* b) {
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
-        if (a->texture != b->texture) return a->texture < b->texture;
-        return a->doubleSided < b->doubleSided;
+    if (visible.empty()) {
+        stats.ownMs += MsSince(t0);
+        return;
+    }
+    std::sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second < b.second;
+        if (a.first->texture != b.first->texture) return a.first->texture < b.first->texture;
+        return a.first->doubleSided < b.first->doubleSided;
     });
     instances.clear();
     instances.reserve(visible.size());
-    for (const Item* item : visible) instances.push_back(item->data);
+    for (const auto& [item, mesh] : visible) instances.push_back(item->data);
+    stats.ownMs += MsSince(t0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // Orphan the stream each pass so the driver never waits for the previous pass's draws.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(GlInstance)), instances.data(),
@@ -454,9 +531,10 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
     size_t start = 0;
     while (start < visible.size()) {
         size_t end = start + 1;
-        const Item* first = visible[start];
-        while (end < visible.size() && visible[end]->mesh == first->mesh && visible[end]->texture == first->texture &&
-               visible[end]->doubleSided == first->doubleSided)
+        const Item* first = visible[start].first;
+        GlMesh* mesh = visible[start].second;
+        while (end < visible.size() && visible[end].second == mesh && visible[end].first->texture == first->texture &&
+               visible[end].first->doubleSided == first->doubleSided)
             ++end;
         if (!shadowPass) {
             glActiveTexture(GL_TEXTURE1);
@@ -464,7 +542,8 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
             if (first->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
         }
-        first->mesh->DrawInstanced(instanceBuffer, start * sizeof(GlInstance), int(end - start));
+        mesh->DrawInstanced(instanceBuffer, start * sizeof(GlInstance), int(end - start));
+        stats.triangles += long(mesh->IndexCount() / 3) * long(end - start);
         ++stats.drawCalls;
         start = end;
     }
@@ -551,10 +630,10 @@ void GlRenderer::DrawView(const CameraView& view, bool clearColor, bool drawShad
     Vec3 sun = light.direction.Normalized();
     SetVec3(litShader.Uniform("uSunDir"), sun);
     Color sc = light.color;
-    float k = 0.78f * light.intensity;
+    float k = 0.55f * light.intensity;
     glUniform3f(litShader.Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
-    glUniform3f(litShader.Uniform("uSkyAmbient"), 0.50f, 0.54f, 0.66f);
-    glUniform3f(litShader.Uniform("uGroundAmbient"), 0.36f, 0.32f, 0.36f);
+    glUniform3f(litShader.Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
+    glUniform3f(litShader.Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
     SetVec3(litShader.Uniform("uCamPos"), view.position);
     SetColor(litShader.Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
     glUniform2f(litShader.Uniform("uFog"), 60.0f, 260.0f);

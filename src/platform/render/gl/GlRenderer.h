@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/render/gl/CharacterPose.h"
 #include "platform/render/gl/GlMesh.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Mat4.h"
@@ -41,6 +42,11 @@ struct RenderStats {
     int meshesCulled = 0;
     int drawCalls = 0;
     int shadowCasters = 0;
+    /// Triangles sent to the driver, both passes.
+    long triangles = 0;
+    /// Milliseconds the renderer's own code took (gathering, culling, batching), without the time
+    /// spent inside the driver's calls.
+    double ownMs = 0;
 };
 
 /// Where a view looks from, for pictures drawn apart from the scene's cameras.
@@ -78,11 +84,13 @@ public:
     static std::string RendererString();
 
     /// Side of the square shadow map in texels.
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1536;
 
 private:
     struct Item {
         GlMesh* mesh;
+        /// A coarser version for far or small instances and the shadow map, or nullptr.
+        GlMesh* coarse;
         GLuint texture;
         bool doubleSided;
         bool castShadows;
@@ -107,8 +115,13 @@ private:
     };
 
     void Gather(Scene& scene, SceneObject* root, bool includeRootInactive);
-    void GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force);
+    void GatherAll(Scene& scene, SceneObject* root, bool includeRootInactive);
+    /// `pose` is the blended pose of the costume root whose direct child `object` is, if any.
+    void GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force,
+                    const CharacterPose* pose = nullptr);
+    void GatherCameras(SceneObject& object);
     GlMesh* MeshFor(const std::shared_ptr<const struct Mesh>& mesh);
+    GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh);
     CameraView MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ, float aspect) const;
     void DrawShadowMap(const CameraView& view);
     void DrawSky(const CameraView& view, const Color& horizon);
@@ -123,10 +136,13 @@ private:
     bool shadowReady = false, shadowsAllowed = true;
     SpriteTextures sprites;
     std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> meshes;
+    /// Coarse versions by source mesh; a null entry for meshes without one.
+    std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> coarseMeshes;
 
     // Per frame.
     std::vector<Item> items;
-    std::vector<const Item*> visible;
+    /// What a pass draws: the item and the mesh chosen for it.
+    std::vector<std::pair<const Item*, GlMesh*>> visible;
     std::vector<GlInstance> instances;
     struct GatheredCamera {
         class Camera* camera;

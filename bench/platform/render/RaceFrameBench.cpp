@@ -1,0 +1,122 @@
+// One rendered frame of a full race: the shipped game played into "Wobbly Heights" with the player
+// and 29 bots, the light as a stage sets it (straight down, soft shadows), drawn at 1280 x 720 with
+// the interface on top, exactly as the windowed front end draws a frame.
+//
+// Run it under Xvfb with Mesa's software renderer (the label names the renderer):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/<dir>/bench/platform/render/render_bench
+// Budgets: at least 30 frames per second there; game_ms (what the processor spends on the game's own
+// frame plus handing the frame to the driver, without waiting for drawing to finish) at most 4 ms;
+// peak_MB (the process's peak resident memory, the whole windowed game) at most 300.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "app/GameInterface.h"
+#include "app/ScreenDirector.h"
+#include "app/WindowedRunner.h"
+#include "bots/EnemyManager.h"
+#include "flow/StageManager.h"
+#include "platform/core/Log.h"
+#include "platform/render/Light.h"
+#include "platform/render/gl/GlFrameTarget.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "support/TempDir.h"
+
+namespace scramble {
+namespace {
+
+/// Processor time of the calling thread: the game's own work, not the time it spends waiting for
+/// the driver's rasteriser threads.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_RenderedRaceFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    testing::TempDir data;
+    AppOptions options;
+    options.seed = 1;
+    options.dataDir = data.Path();
+    options.countryUrl = "http://127.0.0.1:9/country.txt";
+    GameApp app(options);
+    if (!app.Boot().Ok()) return state.SkipWithError("the game did not boot");
+    WindowedRunner runner(app);
+    WindowConfig config;
+    config.hidden = true;
+    config.vsync = false;
+    std::string error;
+    if (!runner.Open(config, false, error)) return state.SkipWithError(error.c_str());
+    ScreenDirector director(runner.GetEngine());
+    runner.GetEngine().Frame(ScreenDirector::kFrameTime);
+    if (!director.UseOnlyStage("WobblyHeights").Ok() || !director.ReachStageMoment(3).Ok())
+        return state.SkipWithError("the race did not start");
+    Light* sun = runner.GetEngine().GetScene().FindObjectOfType<Light>();
+    if (!sun || sun->shadows != LightShadows::Soft) return state.SkipWithError("the stage's light casts no soft shadows");
+    EnemyManager* bots = EnemyManager::Existing();
+    int contestants = 1 + (bots ? int(bots->enemyList.size()) : 0);
+
+    const int w = 1280, h = 720;
+    GlFrameTarget target;
+    if (!target.Create(w, h)) return state.SkipWithError("no 1280x720 framebuffer");
+    GameInterface& ui = runner.Interface();
+    Engine& engine = runner.GetEngine();
+    using Clock = std::chrono::steady_clock;
+    GlRenderer& renderer = runner.Renderer();
+    Scene& scene = engine.GetScene();
+    double update = 0, own = 0, interface = 0, threadCpu = 0;
+    for (auto _ : state) {
+        double c0 = ThreadSeconds();
+        auto t0 = Clock::now();
+        ui.BeforeFrame();
+        engine.Frame(ScreenDirector::kFrameTime);
+        ui.AfterFrame(scene);
+        auto t1 = Clock::now();
+        renderer.Render(scene, w, h, target.DrawFramebuffer());
+        auto t2 = Clock::now();
+        ui.Draw(scene, renderer.WorldLabels(), w, h, ScreenDirector::kFrameTime);
+        auto t3 = Clock::now();
+        double c1 = ThreadSeconds();
+        // Waiting for the picture is the driver's time, not the game's.
+        glFinish();
+        update += std::chrono::duration<double>(t1 - t0).count();
+        own += renderer.Stats().ownMs / 1000.0;
+        interface += std::chrono::duration<double>(t3 - t2).count();
+        threadCpu += c1 - c0;
+    }
+    double n = double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    // The game's own work: its frame, the renderer's gathering, culling and batching, the interface.
+    state.counters["game_ms"] = (update + own + interface) / n * 1000.0;
+    state.counters["update_ms"] = update / n * 1000.0;
+    state.counters["render_own_ms"] = own / n * 1000.0;
+    state.counters["ui_ms"] = interface / n * 1000.0;
+    // Everything the game's thread spent, the software driver's vertex shading inside its calls
+    // included (a graphics card takes that off the processor).
+    state.counters["thread_cpu_ms"] = threadCpu / n * 1000.0;
+    state.counters["contestants"] = contestants;
+    state.counters["meshes"] = runner.Renderer().Stats().meshesDrawn;
+    state.counters["draw_calls"] = runner.Renderer().Stats().drawCalls;
+    state.counters["triangles"] = double(runner.Renderer().Stats().triangles);
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+    state.SetLabel(GlRenderer::RendererString());
+}
+// Five seconds of the race at 60 frames of game time per second.
+BENCHMARK(BM_RenderedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+}  // namespace
+}  // namespace scramble
