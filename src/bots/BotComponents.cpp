@@ -1,5 +1,8 @@
+#include "bots/ChanceJumpTrigger.h"
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
+#include "bots/JumpTrigger.h"
+#include "bots/NavMeshActiveTrigger.h"
 #include "shell/GameComponents.h"
 
 namespace scramble {
@@ -7,6 +10,9 @@ namespace scramble {
 void RegisterBotComponents(ComponentRegistry& registry) {
     EnemyManager::Register(registry);
     EnemyObject::Register(registry);
+    NavMeshActiveTrigger::Register(registry);
+    ChanceJumpTrigger::Register(registry);
+    JumpTrigger::Register(registry);
 }
 
 }  // namespace scramble

@@ -1,11 +1,11 @@
 #pragma once
 // An agent that walks its object over the walkable surface to a destination.
 //
-// Who owns the position. While the agent is enabled it owns x and z: each navigation step (after
-// Update, before physics) it hands the horizontal step it wants to `motor`, which a bot routes to its
-// CharacterMover::Move so that walls and the mover's canMove still apply; the agent never writes y.
-// The character controller owns y: it runs with zero input, so gravity, ground contact and jumps keep
-// working. The agent keeps no position of its own: it reads the object's position at every step, so
+// Who owns the position. The agent steers and the body's owner walks: each navigation step (after
+// Update, before physics) the agent hands the horizontal step it wants to `motor` and reports it as
+// Velocity(); a bot's controller walks at that velocity through its character mover, so walls,
+// steps, the mover's canMove, gravity, ground contact and jumps keep working; the agent never writes
+// the transform while it has a motor. The agent keeps no position of its own: it reads the object's position at every step, so
 // whatever moves the transform (a respawn, a push, a moving platform) simply moves the agent, and a
 // jump of more than a metre in one frame, or a body the surface cannot follow, makes it re-plan from
 // where the body now is. A kinematic rigid body follows the transform, so it follows the agent too.
@@ -53,8 +53,8 @@ public:
     /// a body whose position is its centre).
     float baseOffset = 0.0f;
 
-    /// Moves the body by a horizontal world-space step (y = 0). When empty the agent sets the
-    /// transform itself.
+    /// Takes the agent's horizontal world-space step (y = 0) at each navigation step: moves the body,
+    /// or notes it for the body's own controller. When empty the agent sets the transform itself.
     std::function<void(const Vec3& horizontalDelta)> motor;
 
     /// Sets where to go and plans the path at once when the surface allows (see the top of this

@@ -26,11 +26,11 @@ public:
     /// Steepest walkable slope, in degrees. [Limit: 0 to 90]
     float agentMaxSlope = 45.0f;
     /// Voxel width, in metres. [Limit: > 0]
-    float cellSize = 0.175f;
+    float cellSize = 0.25f;
     /// Voxel height, in metres. [Limit: > 0]
     float cellHeight = 0.1f;
     /// Tile width, in cells. [Limit: 8 to 256]
-    int tileSize = 32;
+    int tileSize = 48;
     /// Islands smaller than this are dropped, in square metres. [Limit: >= 0]
     float minRegionArea = 1.0f;
     /// Half size of the box searched for the surface around a destination or a sampled point, in

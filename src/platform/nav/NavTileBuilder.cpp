@@ -10,7 +10,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <cstdlib>
 
 #include "platform/core/Log.h"
 
@@ -102,7 +101,7 @@ NavTileBlob NavTileBuilder::Build(const NavBuildSettings& s, int tileX, int tile
     cfg.borderSize = BorderCells(s);
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.width;
-    cfg.detailSampleDist = getenv("NODETAIL") ? 0.0f : kDetailSampleDistance * s.cellSize;
+    cfg.detailSampleDist = kDetailSampleDistance * s.cellSize;
     cfg.detailSampleMaxError = kDetailSampleMaxError * s.cellHeight;
 
     const float tileWorld = s.TileWorldSize();
