@@ -34,8 +34,9 @@ std::string AppUsage() {
   --report FILE         write one JSON line per round and per game
   --games N             headless: play N games in a row (default 1)
   --player auto|idle    headless: the autopilot plays, or a player who never touches the controls
-  --stage NAME          play only this stage (with --round R: as round R, with that round's field)
-  --round R             1, 2 or 3
+  --stage NAME          play only this stage, by name or template ("Moving Course", MovingCourse),
+                        as the first round whose pool holds it, with that round's field
+  --round R             with --stage: as round R (1, 2 or 3; the stage must be in its pool)
   --list-stages         print the stage catalogue and exit
   --lang NAME           the system language, a name of the country table (e.g. English)
   --realtime            pace a headless run to the wall clock
@@ -46,6 +47,9 @@ std::string AppUsage() {
   --at SECONDS          with --screenshot --stage: the moment of the seeded run to render
   --size WxH            window or screenshot size (default 1280x720)
   --help                this text
+
+exit status: 0 a normal end, 2 bad arguments, 3 content that cannot be loaded, 4 a headless game
+that is stuck (a round or screen that does not end)
 )";
 }
 
@@ -134,6 +138,7 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
 #undef SCRAMBLE_VALUE
     }
     if (o.round && o.stage.empty()) return Error{"--round goes with --stage"};
+    if (!o.stage.empty() && o.games != 1) return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
     return o;
 }

@@ -7,9 +7,12 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Template.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SystemLanguage.h"
+#include "player/PlayerManager.h"
+#include "player/SimpleCharacterController.h"
 #include "services/RemoteManager.h"
 #include "shell/GameComponents.h"
 #include "shell/GameManager.h"
@@ -29,21 +32,38 @@ std::filesystem::path GameApp::DefaultAssetsDir() {
     return SCRAMBLE_SOURCE_ASSETS;
 }
 
+std::filesystem::path GameApp::AssetsDir() const {
+    return options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+}
+
+Expected<StageCatalogue> GameApp::LoadCatalogue() const {
+    if (engine) return StageCatalogue::Load(engine->Templates());
+    // A bare engine, without the systems of a run: templates resolve what they name (materials,
+    // other templates) through the current engine, and nothing reaches the saved data.
+    RegisterAllComponents();
+    EngineConfig config;
+    config.assetsDir = AssetsDir();
+    Engine bare(config);
+    return StageCatalogue::Load(bare.Templates());
+}
+
 Expected<bool> GameApp::Boot() {
     if (!options.lang.empty()) {
-        if (!SystemLanguage::IsKnown(options.lang))
-            return Error{"--lang takes a language name such as English, German or Unknown, not '" +
-                         options.lang + "'"};
-        SystemLanguage::SetOverride(options.lang);
+        auto language = SystemLanguage::Find(options.lang);
+        if (!language)
+            return Error{
+                "--lang takes a language name such as English, German, Serbo-Croatian or Unknown, not '" +
+                options.lang + "'"};
+        SystemLanguage::SetOverride(*language);
     }
     RegisterAllComponents();
     EngineConfig config;
     config.seed = options.seed;
-    config.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    config.assetsDir = AssetsDir();
     engine = std::make_unique<Engine>(config);
     engine->AddSystem(std::make_unique<Input>());
-    engine->AddSystem(std::make_unique<Preferences>(options.dataDir.empty() ? PreferenceStore::DefaultDataDir()
-                                                                            : options.dataDir));
+    engine->AddSystem(std::make_unique<Preferences>(
+        options.dataDir.empty() ? PreferenceStore::DefaultDataDir() : options.dataDir));
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     engine->AddSystem(std::make_unique<NavigationSystem>(*engine));
     // Without a window nobody closes an ad card or answers the review prompt.
@@ -66,6 +86,13 @@ Expected<bool> GameApp::StartGame() {
     auto scene = engine->Templates().Instantiate("Scenes/Game");
     if (!scene) return Error{scene.Message()};
     if (GameManager* gm = GameManager::Existing()) gm->isTesting = options.testing || gm->isTesting;
+    // The avatar comes before the main camera in the scene, so its controller's creation step found
+    // no camera to steer by, and joystick input would move it nowhere. Hand it the camera now.
+    if (PlayerManager* player = PlayerManager::Existing())
+        if (SceneObject* avatar = player->characterObject.Get())
+            if (auto* controller = avatar->GetComponent<SimpleCharacterController>();
+                controller && !controller->cameraTransform)
+                if (Camera* main = Camera::Main()) controller->cameraTransform = &main->Object();
     // The country check reads the address one frame after start-up, so this is in time.
     if (RemoteManager* remote = RemoteManager::Existing(); remote && !options.countryUrl.empty())
         remote->urlSite = options.countryUrl;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/StageCatalogue.h"
 #include "platform/scene/Engine.h"
 
 namespace scramble {
@@ -22,6 +23,10 @@ public:
     Engine& GetEngine() { return *engine; }
     const AppOptions& Options() const { return options; }
     static std::filesystem::path DefaultAssetsDir();
+    /// The assets folder of this run: --assets, else the default.
+    std::filesystem::path AssetsDir() const;
+    /// The stage catalogue as authored, read without booting (no engine, no saved data touched).
+    Expected<StageCatalogue> LoadCatalogue() const;
 
 private:
     AppOptions options;

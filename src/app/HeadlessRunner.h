@@ -1,20 +1,64 @@
 #pragma once
 // Plays the game without a window at a fixed frame time, so that a run is a pure function of its seed
-// and inputs.
+// and inputs. A player is simulated at the screens: it presses play on the main menu and in the
+// costume store, leaves the round to the autopilot (or to nobody, with --player idle), and presses
+// continue on the statistics screen until the requested games are played. Every screen and round is
+// printed as it happens; a summary ends the run.
+//
+// With --stage (and --round) it plays that one stage as that round, with the field the round has,
+// and stops when the round's outcome and awards are known.
+#include <iostream>
+#include <memory>
+
 #include "app/GameApp.h"
+#include "app/GameReport.h"
+#include "app/GameWatcher.h"
 
 namespace scramble {
 
+class Autopilot;
+struct StageEntry;
+
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(GameApp& app) : app(app) {}
-    /// Runs until --seconds of game time have passed or the requested games are over; the exit status.
+    /// Exit statuses besides 0 (a normal end), 2 (bad arguments) and 3 (content that cannot be loaded).
+    static constexpr int kStalled = 4;
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    /// Game time a round may last before the run counts as stalled: no stage is meant to take this
+    /// long, so a round still open then cannot end by itself.
+    static constexpr double kRoundLimitSeconds = 600;
+    /// Game time any other screen may last (the statistics screen of the last game ends the run).
+    static constexpr double kScreenLimitSeconds = 120;
+
+    /// Prints to `out`; `app` must be booted.
+    explicit HeadlessRunner(GameApp& app, std::ostream& out = std::cout);
+    ~HeadlessRunner();
+
+    /// Runs until the requested games are over, the trial round is over, or --seconds of game time
+    /// have passed; returns the exit status.
     int Run();
 
-    static constexpr float kFrameTime = 1.0f / 60.0f;
+    /// Game time a round may last here before the run counts as stalled (tests shorten it).
+    double roundLimitSeconds = kRoundLimitSeconds;
+
+    /// What was watched; valid after Run.
+    const GameWatcher& Watcher() const { return *watcher; }
 
 private:
+    /// Presses what a player would press on the screen that shows; false once the run is complete.
+    bool PlayScreens(double now);
+    /// Skips the menus and the joining screen and announces the trial stage as its round.
+    void SetUpTrial(const StageEntry& entry, const StageCatalogue& catalogue);
+
     GameApp& app;
+    std::ostream& out;
+    GameReport report;
+    std::unique_ptr<GameWatcher> watcher;
+    std::unique_ptr<Autopilot> autopilot;
+    /// The screen (by the time it began) on which the player last pressed something.
+    double pressedOnScreenSince = -1;
+    bool isTrial = false;
+    bool isTrialSetUp = false;
 };
 
 }  // namespace scramble

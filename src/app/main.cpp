@@ -5,6 +5,25 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#ifdef SCRAMBLE_HAS_WINDOW
+#include "app/WindowedRunner.h"
+#endif
+
+namespace {
+
+// Picks the front end for a booted game: the window unless --headless (or a build without one).
+int RunFrontEnd(scramble::GameApp& app) {
+#ifdef SCRAMBLE_HAS_WINDOW
+    if (!app.Options().headless) {
+        scramble::WindowedRunner runner(app);
+        return runner.Run();
+    }
+#endif
+    scramble::HeadlessRunner runner(app);
+    return runner.Run();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace scramble;
@@ -19,10 +38,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     GameApp app(options);
+    if (options.listStages) {
+        auto catalogue = app.LoadCatalogue();
+        if (!catalogue) {
+            std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", catalogue.Message().c_str());
+            return 3;
+        }
+        std::cout << catalogue.Value().Listing();
+        return 0;
+    }
     if (auto booted = app.Boot(); !booted) {
         std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", booted.Message().c_str());
         return 3;
     }
-    HeadlessRunner runner(app);
-    return runner.Run();
+    return RunFrontEnd(app);
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Plays the game forward to a chosen screen, the way a player would get there: the menu's and the
+// store's buttons, the joining screen filling up, the announcement and the count-down running their
+// course. Screenshots use it, so each picture is a moment of an ordinary seeded game. It steps the
+// engine at the headless runner's fixed frame time and draws nothing itself.
+//
+// The line-up needs a round to end; rather than waiting for the bots, the director reports the
+// player home and enough arrivals (or, on an elimination stage, enough drop-outs) to the rank
+// manager, exactly as the course's goal and elimination volumes would.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Expected.h"
+
+namespace scramble {
+
+class ScreenDirector {
+public:
+    explicit ScreenDirector(Engine& engine) : engine(engine) {}
+
+    /// The screens that can be reached, in the order a game passes them (pause last).
+    static const std::vector<std::string>& ScreenNames();
+
+    /// Plays on until `screen` is up and has settled; an error for an unknown name, or when the
+    /// game never gets there.
+    Expected<bool> Reach(std::string_view screen);
+    /// Every round draws only this stage from now on. `name` is a stage's name ("Wobbly Heights")
+    /// or its template's ("WobblyHeights"), in any case and spacing.
+    Expected<bool> UseOnlyStage(std::string_view name);
+    /// Plays into the stage until `seconds` after the count-down released the contestants.
+    Expected<bool> ReachStageMoment(double seconds);
+
+    /// Called after every frame the director plays (a window keeps drawing while it waits).
+    std::function<void()> afterFrame;
+    /// Frame time of the played frames.
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+private:
+    /// Plays frames until `done` holds (then true) or `limit` seconds of game time pass (false).
+    bool PlayUntil(const std::function<bool()>& done, double limit);
+    void Play(double seconds);
+    Expected<bool> ReachMenu();
+    Expected<bool> ReachStore();
+    Expected<bool> ReachJoining();
+    Expected<bool> ReachAnnounce();
+    Expected<bool> ReachCountdown();
+    Expected<bool> ReachPlay();
+    Expected<bool> ReachLineup();
+    Expected<bool> ReachChampion();
+    Expected<bool> ReachStats();
+
+    Engine& engine;
+};
+
+}  // namespace scramble

@@ -1,0 +1,63 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace scramble {
+namespace {
+
+Expected<AppOptions> Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "scramble");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseAppOptions(int(argv.size()), argv.data());
+}
+
+TEST(AppOptions, HeadlessFlagsAreRead) {
+    auto o = Parse({"--headless", "--seed", "42", "--games", "20", "--testing", "--report", "r.jsonl",
+                    "--data-dir", "d", "--player", "idle", "--seconds", "2.5", "--realtime"});
+    ASSERT_TRUE(o.Ok()) << o.Message();
+    EXPECT_TRUE(o.Value().headless);
+    EXPECT_EQ(o.Value().seed, 42u);
+    EXPECT_EQ(o.Value().games, 20);
+    EXPECT_TRUE(o.Value().testing);
+    EXPECT_EQ(o.Value().reportFile, "r.jsonl");
+    EXPECT_EQ(o.Value().dataDir, "d");
+    EXPECT_EQ(o.Value().player, "idle");
+    EXPECT_DOUBLE_EQ(*o.Value().seconds, 2.5);
+    EXPECT_TRUE(o.Value().realtime);
+
+    auto trial = Parse({"--headless", "--stage", "Moving Course", "--round", "2"});
+    ASSERT_TRUE(trial.Ok()) << trial.Message();
+    EXPECT_EQ(trial.Value().stage, "Moving Course");
+    EXPECT_EQ(trial.Value().round, 2);
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
+    const BadArguments rows[] = {
+        {{"--games", "0"}, "--games takes a number of games of at least 1"},
+        {{"--games"}, "--games needs"},
+        {{"--seed", "-3"}, "--seed takes a whole number"},
+        {{"--round", "4", "--stage", "Area Gone"}, "--round takes 1, 2 or 3"},
+        {{"--round", "2"}, "--round goes with --stage"},
+        {{"--stage", "Area Gone", "--games", "3"}, "leave out --games"},
+        {{"--player", "bot"}, "--player takes auto or idle"},
+        {{"--seconds", "0"}, "--seconds takes a positive number"},
+        {{"--frobnicate"}, "unknown argument '--frobnicate'"},
+    };
+    for (const auto& row : rows) {
+        auto o = Parse(row.args);
+        ASSERT_FALSE(o.Ok()) << row.says;
+        EXPECT_NE(o.Message().find(row.says), std::string::npos) << o.Message();
+    }
+}
+
+}  // namespace
+}  // namespace scramble

@@ -1,0 +1,107 @@
+// Booting the game over saved data that is damaged, and saved data surviving a crash mid-game.
+#include "app/GameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "flow/panels/MainMenuPanel.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/Engine.h"
+#include "player/PlayerManager.h"
+#include "support/TempDir.h"
+
+namespace scramble {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GameAppBoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override { Log::SetEcho(true); }
+    AppOptions Options() {
+        AppOptions o;
+        o.headless = true;
+        o.testing = true;
+        o.dataDir = temp.Path() / "data";
+        return o;
+    }
+    testing::TempDir temp;
+};
+
+TEST_F(GameAppBoot, DamagedPreferencesAreSetAsideAndTheGameStartsOnAFreshStore) {
+    fs::create_directories(temp.Path() / "data");
+    fs::path file = temp.Path() / "data" / "preferences.sqlite3";
+    std::string damage(6000, '\0');
+    std::mt19937 bytes(7);
+    for (char& c : damage) c = char(bytes());
+    std::ofstream(file, std::ios::binary) << damage;
+
+    GameApp app(Options());
+    ASSERT_TRUE(app.Boot().Ok());
+    ASSERT_TRUE(app.StartGame().Ok());
+    app.GetEngine().Frame(1.0f / 60.0f);
+
+    // The game is at its main menu with a new player's figures, and the store takes writes.
+    ASSERT_NE(MainMenuPanel::Existing(), nullptr);
+    EXPECT_TRUE(MainMenuPanel::Existing()->IsActive());
+    EXPECT_EQ(PlayerManager::Existing()->money, 0);
+    EXPECT_EQ(PlayerManager::Existing()->costumeKey, "costume_1");
+    PreferenceStore& store = app.GetEngine().GetSystem<Preferences>()->store;
+    EXPECT_TRUE(store.IsPersistent());
+    PlayerManager::Existing()->AddMoney(15);
+    EXPECT_EQ(PreferenceStore(temp.Path() / "data").GetInt("Money", 0), 15);
+
+    // The damaged file is kept, byte for byte, under a name of its own, and the log says where.
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(temp.Path() / "data")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("preferences.sqlite3.damaged-", 0) != 0) continue;
+        ++copies;
+        EXPECT_EQ(ReadBytes(entry.path()), damage);
+    }
+    EXPECT_EQ(copies, 1);
+    int reports = 0;
+    for (const auto& line : Log::DiagLines()) reports += line.find("set aside as") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(GameAppBoot, AwardSavedDuringAGameSurvivesTheProcessBeingKilledRightAfter) {
+    AppOptions options = Options();
+    pid_t child = fork();
+    if (child == 0) {
+        // Plays the round until its award is written, then dies without any clean-up.
+        GameApp app(options);
+        if (!app.Boot().Ok() || !app.StartGame().Ok()) _exit(3);
+        app.GetEngine().Frame(1.0f / 60.0f);
+        PlayerManager* player = PlayerManager::Existing();
+        player->AddMoney(35);
+        kill(getpid(), SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(PreferenceStore(options.dataDir).GetInt("Money", 0), 35);
+}
+
+}  // namespace
+}  // namespace scramble

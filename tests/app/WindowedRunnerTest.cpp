@@ -1,0 +1,242 @@
+#include "app/WindowedRunner.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "app/GameInterface.h"
+#include "app/ScreenDirector.h"
+#include "costumes/CostumeManager.h"
+#include "costumes/CostumePanel.h"
+#include "flow/StageManager.h"
+#include "flow/panels/ControlPanel.h"
+#include "flow/panels/JoiningPanel.h"
+#include "flow/panels/MainMenuPanel.h"
+#include "flow/panels/PausePanel.h"
+#include "platform/core/Log.h"
+#include "platform/render/gl/PngFile.h"
+#include "platform/ui/Joystick.h"
+#include "player/PlayerManager.h"
+#include "support/TempDir.h"
+
+namespace scramble::testing {
+namespace {
+
+// The windowed front end as the player meets it: the shipped game booted into a hidden window
+// (SDL's offscreen driver where there is no display), driven by SDL events pushed into SDL's own
+// queue, so that they take the window's real path: event -> pointer or key -> interface or Input ->
+// the game.
+class WindowedRunnerTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr int kW = 640, kH = 360;
+
+    void SetUp() override {
+        Log::SetEcho(false);
+        AppOptions options;
+        options.seed = 5;
+        options.testing = true;
+        options.dataDir = dir.Path();
+        options.countryUrl = "http://127.0.0.1:9/country.txt";
+        app = std::make_unique<GameApp>(options);
+        auto booted = app->Boot();
+        ASSERT_TRUE(booted.Ok()) << booted.Message();
+        runner = std::make_unique<WindowedRunner>(*app);
+        WindowConfig config;
+        config.width = kW, config.height = kH, config.hidden = true, config.vsync = false;
+        std::string error;
+        ASSERT_TRUE(runner->Open(config, false, error)) << error;
+        ASSERT_EQ(runner->Window().DrawableWidth(), kW);
+    }
+    void TearDown() override {
+        runner.reset();
+        app.reset();
+    }
+
+    /// Frames through the window's whole loop; drawn only when `draw` (the interface must have been
+    /// drawn for a press to find what it aims at).
+    void Steps(int n, bool draw = false) {
+        for (int i = 0; i < n; ++i) runner->Step(kFrame, draw);
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < int(seconds / kFrame); ++i) {
+            if (done()) return true;
+            runner->Step(kFrame, false);
+        }
+        return done();
+    }
+
+    static void PushMouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = int(x), e.motion.y = int(y), e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = int(x), e.button.y = int(y);
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void PushKey(SDL_Scancode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = key;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// A click with the mouse on the button of that name that the last drawn frame showed.
+    void Click(const char* name) {
+        Steps(1, true);
+        auto at = runner->Interface().Ui().FindButton(name);
+        ASSERT_TRUE(at.has_value()) << "no " << name << " on screen";
+        PushMouse(SDL_MOUSEBUTTONDOWN, at->first, at->second);
+        Steps(1, true);
+        PushMouse(SDL_MOUSEBUTTONUP, at->first, at->second);
+        Steps(1, true);
+    }
+
+    template <class Panel>
+    static bool Up() {
+        Panel* p = Panel::Existing();
+        return p && p->IsActive();
+    }
+
+    TempDir dir;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<WindowedRunner> runner;
+};
+
+TEST_F(WindowedRunnerTest, ClicksDragsAndKeysTakeThePlayerFromTheMenuIntoARound) {
+    ASSERT_TRUE(StepUntil([] { return Up<MainMenuPanel>(); }, 2));
+    EXPECT_FALSE(Up<CostumePanel>());
+
+    Click("PlayButton");
+    ASSERT_TRUE(StepUntil([] { return Up<CostumePanel>(); }, 1)) << "the menu's play button opens the store";
+    CostumePanel* store = CostumePanel::Existing();
+    EXPECT_EQ(store->index, 0);
+    Click("NextButton");
+    EXPECT_EQ(store->index, 1) << "the store's arrow pages on";
+    Click("PreviousButton");
+    Click("PreviousButton");
+    EXPECT_EQ(store->index, int(CostumeManager::Instance()->costumeObjects.size()) - 1)
+        << "paging back from the first costume wraps to the last";
+    Click("NextButton");
+    EXPECT_EQ(store->index, 0);
+
+    Click("PlayButton");
+    ASSERT_TRUE(StepUntil([] { return Up<JoiningPanel>(); }, 1)) << "the store's play button opens joining";
+    EXPECT_FALSE(Up<CostumePanel>());
+    EXPECT_FALSE(Up<MainMenuPanel>());
+
+    auto running = [] {
+        StageManager* s = StageManager::Existing();
+        return s && s->hasStarted && Up<ControlPanel>();
+    };
+    ASSERT_TRUE(StepUntil(running, 30)) << "joining, the announcement and the count-down lead into the round";
+
+    // A drag up on the movement stick steers forward; letting go stops.
+    ControlPanel* controls = ControlPanel::Existing();
+    Joystick* move = controls->movementJoystick.Get();
+    ASSERT_NE(move, nullptr);
+    Steps(1, true);
+    float radius = 0;
+    auto stick = runner->Interface().Ui().FindJoystick("MoveStick", &radius);
+    ASSERT_TRUE(stick.has_value());
+    PushMouse(SDL_MOUSEBUTTONDOWN, stick->first, stick->second);
+    Steps(1, true);
+    PushMouse(SDL_MOUSEMOTION, stick->first, stick->second - radius);
+    Steps(1, true);
+    EXPECT_GT(move->RawInput().y, 0.8f);
+    EXPECT_NEAR(move->RawInput().x, 0.0f, 0.1f);
+    // The keyboard leaves a dragged stick alone.
+    PushKey(SDL_SCANCODE_D, true);
+    Steps(1, true);
+    EXPECT_NEAR(move->RawInput().x, 0.0f, 0.1f);
+    PushKey(SDL_SCANCODE_D, false);
+    Vec3 before = PlayerManager::Instance()->characterObject.Get()->transform.Position();
+    Steps(45, true);
+    Vec3 after = PlayerManager::Instance()->characterObject.Get()->transform.Position();
+    EXPECT_GT((after - before).Length(), 0.4f) << "the avatar runs while the stick is held";
+    PushMouse(SDL_MOUSEBUTTONUP, stick->first, stick->second - radius);
+    Steps(1, true);
+    EXPECT_NEAR(move->RawInput().y, 0.0f, 1e-4f);
+
+    // Keys feed the same stick: A steers left while held, and letting go returns it to rest.
+    PushKey(SDL_SCANCODE_A, true);
+    Steps(2);
+    EXPECT_LT(move->RawInput().x, -0.9f);
+    PushKey(SDL_SCANCODE_A, false);
+    Steps(2);
+    EXPECT_NEAR(move->RawInput().x, 0.0f, 1e-4f);
+
+    // Escape is the back key: it pauses the round and resumes it.
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    Steps(1);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Steps(1);
+    EXPECT_TRUE(Up<PausePanel>());
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    Steps(1);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Steps(1);
+    EXPECT_FALSE(Up<PausePanel>());
+}
+
+TEST_F(WindowedRunnerTest, ScreenshotsOfDifferentScreensAreFullPicturesThatDiffer) {
+    ScreenDirector director(runner->GetEngine());
+    // A race, so that the round is still on a few seconds in.
+    Steps(1);
+    ASSERT_TRUE(director.UseOnlyStage("WobblyHeights").Ok());
+    std::vector<std::pair<std::string, Image>> shots;
+    for (const char* screen : {"menu", "play", "lineup"}) {
+        auto reached = director.Reach(screen);
+        ASSERT_TRUE(reached.Ok()) << screen << ": " << reached.Message();
+        Image image = runner->Capture(kW, kH);
+        ASSERT_EQ(image.width, kW);
+        ASSERT_EQ(image.height, kH);
+        if (const char* out = std::getenv("SCRAMBLE_SHOT_DIR")) {
+            std::string error;
+            PngFile::Write(std::filesystem::path(out) / (std::string(screen) + ".png"), image, error);
+        }
+        shots.emplace_back(screen, std::move(image));
+    }
+    for (const auto& [name, image] : shots) {
+        // Not blank: many colours, and no single colour covers most of the picture.
+        std::map<uint32_t, int> counts;
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            ++counts[uint32_t(image.rgba[i] >> 3) << 10 | uint32_t(image.rgba[i + 1] >> 3) << 5 | (image.rgba[i + 2] >> 3)];
+        int most = 0;
+        for (const auto& [colour, n] : counts) most = std::max(most, n);
+        EXPECT_GT(counts.size(), 300u) << name;
+        EXPECT_LT(most, kW * kH / 2) << name;
+    }
+    for (size_t a = 0; a < shots.size(); ++a)
+        for (size_t b = a + 1; b < shots.size(); ++b) {
+            long differing = 0;
+            const auto& x = shots[a].second.rgba;
+            const auto& y = shots[b].second.rgba;
+            for (size_t i = 0; i < x.size(); i += 4)
+                if (std::abs(int(x[i]) - int(y[i])) + std::abs(int(x[i + 1]) - int(y[i + 1])) +
+                        std::abs(int(x[i + 2]) - int(y[i + 2])) > 60)
+                    ++differing;
+            EXPECT_GT(differing, long(kW) * kH / 4) << shots[a].first << " and " << shots[b].first;
+        }
+}
+
+TEST_F(WindowedRunnerTest, AnUnknownScreenOrStageIsRefusedWithTheChoices) {
+    ScreenDirector director(runner->GetEngine());
+    auto screen = director.Reach("lobby");
+    ASSERT_FALSE(screen.Ok());
+    EXPECT_NE(screen.Message().find("menu, store, joining"), std::string::npos) << screen.Message();
+    Steps(1);
+    auto stage = director.UseOnlyStage("No Such Course");
+    ASSERT_FALSE(stage.Ok());
+    EXPECT_NE(stage.Message().find("WobblyHeights"), std::string::npos) << stage.Message();
+    EXPECT_TRUE(director.UseOnlyStage("wobbly heights").Ok()) << "stage names match in any case and spacing";
+}
+
+}  // namespace
+}  // namespace scramble::testing
