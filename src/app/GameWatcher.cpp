@@ -221,15 +221,8 @@ void GameWatcher::Observe(Engine& engine) {
     if (is.endGame && !seen.endGame && round && stages) {
         Enter(Screen::RoundOver, now);
         round->seconds = seen.started ? now - roundStartTime : 0;
-        // The round end zeroes the counts in the very step that ends the round, so they are taken
-        // from the last frame. A round ends either when its wait runs out, in the update before any
-        // report of that frame and so with the counts of the last frame, or when an arrival fills a
-        // race's quota, with the count at the quota (it never passes it).
-        float dt = engine.GetTime().deltaTime;
-        bool endedByWait = seen.isWaiting && seen.waitTimer - dt <= 0;
-        round->qualified = seen.qualified;
-        round->eliminated = seen.eliminated;
-        if (!endedByWait && !round->isElimination && rank) round->qualified = rank->maxQualifiedPlayers;
+        round->qualified = rank ? rank->lastQualifiedPlayers : seen.qualified;
+        round->eliminated = rank ? rank->lastEliminatedPlayers : seen.eliminated;
         // The line-up lets the player fall only with the first flag clear and the second set; in the
         // final anything but the title ends the game.
         bool carriesOn = is.playerQualified || !is.playerEliminated;

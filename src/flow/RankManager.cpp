@@ -121,6 +121,8 @@ void RankManager::EndGame() {
         totalPlayers -= maxEliminatedPlayers;
     else
         totalPlayers = maxQualifiedPlayers;
+    lastQualifiedPlayers = qualifiedPlayers;
+    lastEliminatedPlayers = eliminatedPlayers;
     qualifiedPlayers = 0;
     eliminatedPlayers = 0;
 

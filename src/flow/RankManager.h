@@ -28,6 +28,11 @@ public:
     /// The round-end count-down runs.
     bool isWaiting = false;
 
+    // Live state: what the last round ended with. The round end zeroes the counts in the same step,
+    // so whoever reports on a round (the headless report, tests) reads them here.
+    int lastQualifiedPlayers = 0;
+    int lastEliminatedPlayers = 0;
+
     /// Runs the round-end wait.
     void Update() override;
 

@@ -66,6 +66,8 @@ TEST_F(RankManagerTest, TheTwentiethArrivalEndsTheRoundBeforeTheWaitRunsOut) {
     BotsArrive(1);
     EXPECT_TRUE(rank().isEndGame);
     EXPECT_FALSE(rank().isWaiting);
+    EXPECT_EQ(rank().qualifiedPlayers, 0) << "the round end zeroes the count";
+    EXPECT_EQ(rank().lastQualifiedPlayers, 20) << "and keeps what the round ended with";
 }
 
 TEST_F(RankManagerTest, TwentyBotsFirstPutThePlayerOutAndEndTheRoundTwoSecondsLater) {
@@ -152,6 +154,7 @@ TEST_F(RankManagerTest, APlayerDroppingOutFourthInRoundTwoEndsTheRoundOneSecondA
     Simulate(0.15f);
     EXPECT_TRUE(rank().isEndGame);
     EXPECT_EQ(rank().totalPlayers, 10) << "the quota, not the count reached, sizes the next field";
+    EXPECT_EQ(rank().lastEliminatedPlayers, 5);
 }
 
 TEST_F(RankManagerTest, TheFinalsNinthDropOutOpensNoQualifiedPanelAndGivesTheTitleASecondLater) {
