@@ -86,13 +86,6 @@ Expected<bool> GameApp::StartGame() {
     auto scene = engine->Templates().Instantiate("Scenes/Game");
     if (!scene) return Error{scene.Message()};
     if (GameManager* gm = GameManager::Existing()) gm->isTesting = options.testing || gm->isTesting;
-    // The avatar comes before the main camera in the scene, so its controller's creation step found
-    // no camera to steer by, and joystick input would move it nowhere. Hand it the camera now.
-    if (PlayerManager* player = PlayerManager::Existing())
-        if (SceneObject* avatar = player->characterObject.Get())
-            if (auto* controller = avatar->GetComponent<SimpleCharacterController>();
-                controller && !controller->cameraTransform)
-                if (Camera* main = Camera::Main()) controller->cameraTransform = &main->Object();
     // The country check reads the address one frame after start-up, so this is in time.
     if (RemoteManager* remote = RemoteManager::Existing(); remote && !options.countryUrl.empty())
         remote->urlSite = options.countryUrl;

@@ -44,17 +44,26 @@ void SceneObject::DeactivateComponent(Component& c, bool stopSequences) {
 }
 
 void SceneObject::PropagateActivation(bool active) {
-    activeInHierarchy = active;
+    if (active) {
+        // The whole subtree is active before the first hook runs, as a game engine's scene is: a
+        // creation step that looks for another object of the same copy (the player's controller
+        // finding the main camera) finds it whatever their order.
+        std::vector<Ref<SceneObject>> woken;
+        MarkActive(woken);
+        for (auto& ref : woken) {
+            SceneObject* o = ref.Get();
+            if (o && o->activeInHierarchy) o->ActivateComponents();
+        }
+        return;
+    }
+    activeInHierarchy = false;
     // Walk a stable copy: hooks may add components or children.
     std::vector<Component*> list;
     list.reserve(components.size());
     for (auto& c : components) list.push_back(c.get());
     for (size_t i = 0; i < list.size(); ++i) {
-        if (activeInHierarchy != active) return;  // a hook flipped us back; that call propagated itself
-        if (active)
-            ActivateComponent(*list[i]);
-        else
-            DeactivateComponent(*list[i], true);
+        if (activeInHierarchy) return;  // a hook flipped us back; that call propagated itself
+        DeactivateComponent(*list[i], true);
     }
     std::vector<Ref<SceneObject>> kids;
     kids.reserve(transform.children.size());
@@ -62,7 +71,27 @@ void SceneObject::PropagateActivation(bool active) {
     for (auto& k : kids) {
         SceneObject* o = k.Get();
         if (!o || !o->activeSelf || o->transform.parent != &transform) continue;
-        if (o->activeInHierarchy != active) o->PropagateActivation(active);
+        if (o->activeInHierarchy) o->PropagateActivation(false);
+    }
+}
+
+void SceneObject::MarkActive(std::vector<Ref<SceneObject>>& woken) {
+    activeInHierarchy = true;
+    woken.emplace_back(this);
+    for (Transform* t : transform.children) {
+        SceneObject& o = t->Object();
+        if (o.activeSelf && !o.activeInHierarchy && !o.destroyPending) o.MarkActive(woken);
+    }
+}
+
+void SceneObject::ActivateComponents() {
+    // Walk a stable copy: hooks may add components or children.
+    std::vector<Component*> list;
+    list.reserve(components.size());
+    for (auto& c : components) list.push_back(c.get());
+    for (Component* c : list) {
+        if (!activeInHierarchy || destroyPending) return;  // a hook deactivated us; that call propagated itself
+        ActivateComponent(*c);
     }
 }
 

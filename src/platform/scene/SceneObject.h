@@ -104,6 +104,8 @@ private:
     friend class Component;
     void OnParentActivationChanged(bool wasActive);
     void PropagateActivation(bool active);
+    void MarkActive(std::vector<Ref<SceneObject>>& woken);
+    void ActivateComponents();
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c, bool stopSequences);
 

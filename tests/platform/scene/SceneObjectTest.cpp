@@ -39,6 +39,13 @@ public:
     }
 };
 
+/// Looks, in its creation step, for the first active Probe of the scene.
+class Seeker : public Component {
+public:
+    bool found = false;
+    void Awake() override { found = !GetEngine().GetScene().FindObjectsOfType<Probe>().empty(); }
+};
+
 class SceneObjectTest : public testing::EngineFixture {
 protected:
     void SetUp() override {
@@ -167,6 +174,38 @@ TEST_F(SceneObjectTest, SimulatingAPausedGameEndsAfterTheSameRealTime) {
     engine->GetTime().timeScale = 0.5f;
     Simulate(0.5f);
     EXPECT_NEAR(engine->GetTime().time, 0.5, kFrame);
+}
+
+TEST_F(SceneObjectTest, ActivatingAHierarchyMakesAllOfItActiveBeforeTheFirstCreationStep) {
+    // The player's controller looks up the main camera in its creation step, and the camera may come
+    // after it in the scene.
+    auto& root = scene().CreateObject("root");
+    root.SetActive(false);
+    auto& first = scene().CreateObject("first", &root.transform);
+    auto& seeker = first.AddComponent<Seeker>();
+    auto& second = scene().CreateObject("second", &root.transform);
+    second.AddComponent<Probe>("later");
+    root.SetActive(true);
+    EXPECT_TRUE(seeker.found);
+    EXPECT_EQ(events, (std::vector<std::string>{"later:awake", "later:enable"}));
+}
+
+TEST_F(SceneObjectTest, AnObjectACreationStepHidesIsNotWokenByTheSameActivation) {
+    auto& root = scene().CreateObject("root");
+    root.SetActive(false);
+    auto& hider = scene().CreateObject("hider", &root.transform);
+    auto& later = scene().CreateObject("later", &root.transform);
+    later.AddComponent<Probe>("later");
+    struct Hider : Component {
+        SceneObject* target = nullptr;
+        void Awake() override { target->SetActive(false); }
+    };
+    hider.AddComponent<Hider>().target = &later;
+    root.SetActive(true);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(later.ActiveInHierarchy());
+    later.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"later:awake", "later:enable"}));
 }
 
 }  // namespace
