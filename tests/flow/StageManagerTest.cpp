@@ -270,6 +270,41 @@ TEST_P(FallOffTest, MarkedBotsFallInRosterOrderAndThePlayerLast) {
         if (!bot->isEliminated) {
             EXPECT_EQ(AnimatorOf(bot->Object())->CurrentState(), "Idle");
         }
+
+    // Within the next 1.5 s the pushed really go off their stands and the others stay on theirs. The
+    // lowest point counts: a player who is out is taken back to the lobby 1 to 3 s after the push.
+    // The stands rise in rows one unit apart, so a loser of a higher row may come to rest on the
+    // emptied stand in front of it, a whole unit down.
+    struct Watched {
+        Ref<EnemyObject> bot;
+        bool pushed;
+        float standY, lowest, highest;
+    };
+    std::vector<Watched> watched;
+    for (EnemyObject* bot : Bots()) {
+        float y = Stand(bot->enemyStandIndex).y;
+        watched.push_back({Ref<EnemyObject>(bot), bot->isEliminated, y, y, y});
+    }
+    float avatarStandY = Avatar().transform.Position().y, avatarLowest = avatarStandY;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        for (Watched& w : watched)
+            if (EnemyObject* bot = w.bot.Get()) {
+                float y = bot->GetTransform().Position().y;
+                w.lowest = std::min(w.lowest, y);
+                w.highest = std::max(w.highest, y);
+            }
+        avatarLowest = std::min(avatarLowest, Avatar().transform.Position().y);
+    }
+    for (const Watched& w : watched) {
+        if (w.pushed) {
+            EXPECT_LT(w.lowest, w.standY - 0.9f) << "a pushed bot falls";
+        } else {
+            EXPECT_NEAR(w.lowest, w.standY, 0.05f) << "a kept bot stays on its stand";
+            EXPECT_NEAR(w.highest, w.standY, 0.05f) << "a kept bot stays on its stand";
+        }
+    }
+    EXPECT_LT(avatarLowest, avatarStandY - 0.9f) << "the player who is out falls too";
 }
 
 INSTANTIATE_TEST_SUITE_P(LostRounds, FallOffTest,

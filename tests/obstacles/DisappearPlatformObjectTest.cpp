@@ -23,7 +23,9 @@ TEST_P(DisappearPlatformObjectTest, ADrawUpToFortyHoldsAndAboveOpensForThreeSeco
     PlayerObject& player = AddPlayer({0, 0.35f, 0});
     // The contact's draw is the next one the game makes.
     RigNextDraw(0, 101, row.draw);
-    ASSERT_TRUE(RunUntil([&] { return !platform.enterObject.empty(); }, 1));
+    // An opening platform ends its contacts at once (and with them its list of riders).
+    Collider& collider = *platform.Object().GetComponent<Collider>();
+    ASSERT_TRUE(RunUntil([&] { return !platform.enterObject.empty() || !collider.IsEnabled(); }, 1));
     EXPECT_EQ(!platform.collider->IsEnabled(), row.opens);
     EXPECT_EQ(!platform.meshRenderer->IsEnabled(), row.opens);
     Simulate(1.0f);
@@ -48,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, DisappearPlatformObjectTest,
 TEST_F(ObstacleCourse, ADisappearingPlatformTakesItsUnknownLookTwoSecondsAfterTheLastLeft) {
     REQUIRE_STATIC_CONTACTS();
     auto& platform = *Spawn("Obstacles/DisappearPlatform").GetComponent<DisappearPlatformObject>();
+    Frame();  // the platform finds its renderer in Start
     platform.meshRenderer->sharedMaterial = platform.solidMaterial;
     PlayerObject& player = AddPlayer({0, 0.35f, 0});
     RigNextDraw(0, 101, 10);

@@ -35,6 +35,38 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Bullet's convexSweepTest, with an AABB query of the swept volume for the broadphase instead of
+// its ray walk of the tree: a mover's sweeps are short, and the box around one meets a handful of
+// tree nodes where the ray with its extents visits several times as many. The objects met go
+// through the same narrow phase (objectQuerySingle) as in convexSweepTest.
+void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
+               SweepCallback& cb) {
+    btVector3 lo0, hi0, lo1, hi1;
+    shape->getAabb(from, lo0, hi0);
+    shape->getAabb(to, lo1, hi1);
+    lo0.setMin(lo1);
+    hi0.setMax(hi1);
+    struct Visit : btBroadphaseAabbCallback {
+        const btConvexShape* shape;
+        const btTransform* from;
+        const btTransform* to;
+        SweepCallback* cb;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb->m_closestHitFraction == btScalar(0)) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cb->needsCollision(o->getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                    *cb, 0);
+            return true;
+        }
+    } visit;
+    visit.shape = shape;
+    visit.from = &from;
+    visit.to = &to;
+    visit.cb = &cb;
+    world.getBroadphase()->aabbTest(lo0, hi0, visit);
+}
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     Vec3 push{};
@@ -43,12 +75,16 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o != self && PhysicsWorld::IsSolid(o);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+    const btCollisionObject* probe = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         float d = cp.getDistance();
         if (d >= -PhysicsWorld::kPenetrationSlop) return 0;
-        // Normal on the other object points towards the probe: out of the overlap.
+        // The normal lies on the second object and points towards the first. Against a compound
+        // body (every Rigidbody) Bullet puts the body first, so the sign depends on the order;
+        // turned to point towards the probe, it leads out of the overlap.
         Vec3 n = ToVec3(cp.m_normalWorldOnB);
+        if (w0->getCollisionObject() != probe) n = -n;
         push += n * (-d);
         deepest = std::max(deepest, -d);
         return 0;
@@ -111,7 +147,7 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     btTransform from(q, ToBt(centre)), to(q, ToBt(centre + delta));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    world->BulletWorld().convexSweepTest(shape.get(), from, to, cb);
+    SweepTest(world->BulletWorld(), shape.get(), from, to, cb);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * delta.Length();
     hit.point = ToVec3(cb.m_hitPointWorld);
@@ -131,7 +167,7 @@ bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit
     btTransform from(btQuaternion::getIdentity(), ToBt(bottom)), to(btQuaternion::getIdentity(), ToBt(bottom + delta));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    PhysicsWorld::Current()->BulletWorld().convexSweepTest(probe.get(), from, to, cb);
+    SweepTest(PhysicsWorld::Current()->BulletWorld(), probe.get(), from, to, cb);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * distance;
     hit.point = ToVec3(cb.m_hitPointWorld);
@@ -142,6 +178,7 @@ bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit
 
 void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& contacts) {
     if (!canMove) return;
+    movedSinceStep = true;
     contacts.clear();
     if (!Prepare()) {
         GetTransform().Translate(displacement);
@@ -246,6 +283,7 @@ Vec3 CharacterMover::Depenetrate(Vec3 centre) {
         probe.setWorldTransform(ToBt(GetTransform().Rotation(), centre));
         PenetrationCallback cb;
         cb.self = rb->BulletBody();
+        cb.probe = &probe;
         world->BulletWorld().contactTest(&probe, cb);
         if (cb.deepest <= 0) break;
         Vec3 push = cb.push;
@@ -294,21 +332,33 @@ void CharacterMover::ApplyWeight(const std::vector<MoveContact>& contacts) {
 
 void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
     if (!canMove || !IsActiveAndEnabled()) return;
+    // A contestant whose controller did not move it since the last step (the line-up, where the
+    // losers are pushed off their stands) is a loose body: nothing else would make it fall.
+    bool loose = !movedSinceStep && !rb.isKinematic && rb.useGravity;
+    movedSinceStep = false;
     Vec3 v = rb.Velocity();
-    if (v == Vec3::Zero() && !rb.isPenetrated) return;
+    if (v == Vec3::Zero() && !rb.isPenetrated && !loose) return;
     if (!Prepare()) return;
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (rb.isPenetrated) centre = Depenetrate(centre);
-    if (v != Vec3::Zero()) {
+    if (loose && v == Vec3::Zero() && FloorBelow(centre)) {
+        GetTransform().Translate(centre - start);
+        return;
+    }
+    if (v != Vec3::Zero() || loose) {
         float speed = v.Length();
         if (speed > maxPushSpeed) v *= maxPushSpeed / speed;
         // The rising part of a push slows under the world's gravity and is spent at the top; the
-        // fall belongs to the controller.
+        // fall belongs to the controller, unless no controller drives the contestant.
         Vec3 g = PhysicsWorld::Current()->gravity;
-        float rising = std::max(0.0f, Dot(v, up));
-        float risingAfter = std::max(0.0f, rising + Dot(g, up) * dt);
-        v = ProjectOnPlane(v, up) + up * risingAfter;
+        if (loose) {
+            v += g * dt;
+        } else {
+            float rising = std::max(0.0f, Dot(v, up));
+            float risingAfter = std::max(0.0f, rising + Dot(g, up) * dt);
+            v = ProjectOnPlane(v, up) + up * risingAfter;
+        }
         if (rb.drag > 0) v *= std::exp(-rb.drag * dt);
         pushContacts.clear();
         centre = Slide(centre, v * dt, pushContacts, false, true);
@@ -321,7 +371,8 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
         if (Dot(v, up) <= 1e-4f && (onFloor || FloorBelow(centre))) {
             Vec3 flat = ProjectOnPlane(v, up);
             float s = flat.Length();
-            float braked = std::max(0.0f, s - groundBrake * dt);
+            // A loose body only has the floor's friction against it, no legs that dig in.
+            float braked = std::max(0.0f, s - (loose ? looseBrake : groundBrake) * dt);
             v = s > 0 ? flat * (braked / s) : Vec3::Zero();
         }
         if (v.SqrLength() < 0.05f * 0.05f) v = Vec3::Zero();

@@ -52,6 +52,9 @@ public:
     float maxPushSpeed = 20;
     /// How fast a push dies out once the contestant stands on a floor, units per second squared.
     float groundBrake = 25;
+    /// How fast a push dies out on a floor while no controller drives the contestant (a loose body
+    /// sliding on its friction), units per second squared.
+    float looseBrake = 6;
 
     // Switches.
     /// While false, Move does nothing at all (no motion, contacts left as they were) and pushes wait.
@@ -109,6 +112,7 @@ private:
     float shapeRadius = 0, shapeHeight = 0;
     Vec3 up = Vec3::Up();
     std::vector<MoveContact> pushContacts;
+    bool movedSinceStep = false;  // a controller moved it since the last physics step
 };
 
 }  // namespace scramble

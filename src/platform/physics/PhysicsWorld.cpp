@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletDynamics/btBulletDynamicsCommon.h>
 
 #include "platform/core/Log.h"
@@ -61,6 +63,70 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// A contact point found for a contestant's pair during the step, in Bullet's manifold terms:
+// the normal lies on b and points towards a.
+struct CapturedPoint {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    int indexA, indexB;
+    btVector3 onA, onB, normalOnB;
+    float distance;
+};
+
+struct ContactDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::vector<CapturedPoint> captured;
+};
+
+// Collects the points of a contestant's pair instead of keeping them in a persistent manifold.
+// A mover keeps its capsule a skin off everything it touches, and a compound body (every
+// Rigidbody is one) keeps a child's manifold only while the child's bounding box overlaps the
+// other shape's: a contestant resting on a floor or against a wall would never make a contact.
+// Asked for points up to the contact offset apart, Bullet reports them before it drops the child.
+struct CaptureResult : btManifoldResult {
+    std::vector<CapturedPoint>* out;
+    CaptureResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, std::vector<CapturedPoint>* o)
+        : btManifoldResult(w0, w1), out(o) {
+        m_closestPointDistanceThreshold = PhysicsWorld::kContactOffset;
+    }
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
+        if (depth > PhysicsWorld::kContactOffset) return;
+        // The algorithm's own order (its manifold's) gives the normal's sense.
+        bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        const btCollisionObjectWrapper* a = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* b = swapped ? m_body0Wrap : m_body1Wrap;
+        out->push_back({a->getCollisionObject(), b->getCollisionObject(), swapped ? m_index1 : m_index0,
+                        swapped ? m_index0 : m_index1, pointOnB + normalOnB * depth, pointOnB, normalOnB,
+                        float(depth)});
+    }
+};
+
+bool IsTriggerObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+// Bullet's own near callback, except for pairs of a contestant and a solid collider (see
+// CaptureResult). A contestant has no contact response, so nothing in the solver misses the
+// manifold.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    bool character = ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) &
+                      group::Character) != 0;
+    if (!character || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || IsTriggerObject(o0) ||
+        IsTriggerObject(o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    CaptureResult result(&w0, &w1, &static_cast<ContactDispatcher&>(dispatcher).captured);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+}
+
 bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) { return p == p2 && q == q2; }
 
 Vec3 ShapeCentre(const Collider& c) { return c.GetTransform().TransformPoint(c.center); }
@@ -69,7 +135,7 @@ Vec3 ShapeCentre(const Collider& c) { return c.GetTransform().TransformPoint(c.c
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -78,6 +144,7 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld() : bt(std::make_unique<Bullet>()) {
     bt->world.getPairCache()->setOverlapFilterCallback(&bt->filter);
+    bt->dispatcher.setNearCallback(NearCallback);
     // Static objects are kept asleep so that the step does not refresh their bounding boxes; the
     // ones that move get theirs refreshed by SyncIn.
     bt->world.setForceUpdateAllAabbs(false);
@@ -431,6 +498,7 @@ void PhysicsWorld::Simulate(float dt) {
     if (stepping || dt <= 0) return;
     stepping = true;
     SyncIn(dt);
+    bt->dispatcher.captured.clear();
     bt->world.stepSimulation(dt, 0);
     SyncOut();
     FindPairs();
@@ -519,44 +587,48 @@ void PhysicsWorld::FindPairs() {
     found.clear();
     contactsA.clear();
     contactsB.clear();
+    // One point between Bullet objects o0 and o1; normalOnB lies on o1 and points towards o0.
+    auto add = [&](const btCollisionObject* o0, const btCollisionObject* o1, int index0, int index1,
+                   const btVector3& onA0, const btVector3& onB1, const btVector3& normalOnB, float distance) {
+        if (distance > kContactOffset) return;
+        if (distance < -kPenetrationSlop) {
+            // Something moved into a contestant (a platform, a tilting see-saw): its mover
+            // pushes it out before its next move.
+            if (o0->getUserIndex() == kBodyObject && IsSolid(o1))
+                static_cast<Rigidbody*>(o0->getUserPointer())->isPenetrated = true;
+            if (o1->getUserIndex() == kBodyObject && IsSolid(o0))
+                static_cast<Rigidbody*>(o1->getUserPointer())->isPenetrated = true;
+        }
+        Collider* c0 = ColliderOf(o0, index0);
+        Collider* c1 = ColliderOf(o1, index1);
+        if (!c0 || !c1 || c0 == c1 || !c0->world || !c1->world) return;
+        bool swap = c1->id < c0->id;
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        Vec3 onB = ToVec3(onB1), onA = ToVec3(onA0);
+        Vec3 nB = ToVec3(normalOnB);
+        // Side a hears of b: the point on b's surface and a normal pointing towards a.
+        ContactPoint forA{swap ? onA : onB, swap ? -nB : nB, distance};
+        ContactPoint forB{swap ? onB : onA, swap ? nB : -nB, distance};
+        if (found.empty() || found.back().a != a || found.back().b != b ||
+            found.back().firstContact + found.back().contactCount != contactsA.size())
+            found.push_back({a->id, b->id, a, b, uint32_t(contactsA.size()), 0});
+        contactsA.push_back(forA);
+        contactsB.push_back(forB);
+        ++found.back().contactCount;
+    };
     btDispatcher& d = bt->dispatcher;
     int manifolds = d.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* mf = d.getManifoldByIndexInternal(m);
         int n = mf->getNumContacts();
-        if (n == 0) continue;
-        const btCollisionObject* o0 = mf->getBody0();
-        const btCollisionObject* o1 = mf->getBody1();
         for (int i = 0; i < n; ++i) {
             const btManifoldPoint& pt = mf->getContactPoint(i);
-            if (pt.getDistance() > kContactOffset) continue;
-            if (pt.getDistance() < -kPenetrationSlop) {
-                // Something moved into a contestant (a platform, a tilting see-saw): its mover
-                // pushes it out before its next move.
-                if (o0->getUserIndex() == kBodyObject && IsSolid(o1))
-                    static_cast<Rigidbody*>(o0->getUserPointer())->isPenetrated = true;
-                if (o1->getUserIndex() == kBodyObject && IsSolid(o0))
-                    static_cast<Rigidbody*>(o1->getUserPointer())->isPenetrated = true;
-            }
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->world || !c1->world) continue;
-            bool swap = c1->id < c0->id;
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            Vec3 onB = ToVec3(pt.m_positionWorldOnB), onA = ToVec3(pt.m_positionWorldOnA);
-            Vec3 nB = ToVec3(pt.m_normalWorldOnB);  // from body1 towards body0
-            // Side a hears of b: the point on b's surface and a normal pointing towards a.
-            ContactPoint forA{swap ? onA : onB, swap ? -nB : nB, pt.getDistance()};
-            ContactPoint forB{swap ? onB : onA, swap ? nB : -nB, pt.getDistance()};
-            if (found.empty() || found.back().a != a || found.back().b != b ||
-                found.back().firstContact + found.back().contactCount != contactsA.size())
-                found.push_back({a->id, b->id, a, b, uint32_t(contactsA.size()), 0});
-            contactsA.push_back(forA);
-            contactsB.push_back(forB);
-            ++found.back().contactCount;
+            add(mf->getBody0(), mf->getBody1(), pt.m_index0, pt.m_index1, pt.m_positionWorldOnA, pt.m_positionWorldOnB,
+                pt.m_normalWorldOnB, pt.getDistance());
         }
     }
+    for (const CapturedPoint& p : bt->dispatcher.captured) add(p.a, p.b, p.indexA, p.indexB, p.onA, p.onB, p.normalOnB, p.distance);
     std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
         return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
     });
@@ -686,14 +758,19 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
 namespace {
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>* out;
+    const btCollisionObject* probe = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
-        Collider* c = PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1);
+        // Against a compound body (every Rigidbody) Bullet reports the body first and the probe
+        // second: the other side is whichever is not the probe.
+        bool probeFirst = w0->getCollisionObject() == probe;
+        Collider* c = probeFirst ? PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1)
+                                 : PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
         if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
         return 0;
     }
@@ -730,6 +807,7 @@ void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::vector<C
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
     OverlapCallback cb;
     cb.out = &out;
+    cb.probe = &probe;
     bt->world.contactTest(&probe, cb);
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Id() < b->Id(); });
 }

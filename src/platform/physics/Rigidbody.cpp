@@ -112,7 +112,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& point, ForceMo
 
 void Rigidbody::AddExplosionForce(float strength, const Vec3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    Vec3 position = GetTransform().Position();
+    Vec3 position = MassCentre();
     float distance = Distance(position, centre);
     // A radius of 0 means no fall-off at all, as blasts authored without a range expect.
     float falloff = 1;
@@ -124,6 +124,15 @@ void Rigidbody::AddExplosionForce(float strength, const Vec3& centre, float radi
     Vec3 direction = (position - from).Normalized();
     if (direction == Vec3::Zero()) direction = Vec3::Up();
     AddForce(direction * (strength * falloff), mode);
+}
+
+Vec3 Rigidbody::MassCentre() const {
+    // The middle of the solid colliders, where a uniform body has its mass: for a contestant the
+    // centre of its capsule, a unit above its feet.
+    if (parts.empty()) return GetTransform().Position();
+    Vec3 sum{};
+    for (const Collider* c : parts) sum += c->GetTransform().TransformPoint(c->center);
+    return sum / float(parts.size());
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {

@@ -84,10 +84,14 @@ public:
     void AddForceAtPosition(const Vec3& force, const Vec3& point, ForceMode mode = ForceMode::Force);
     /// A blast: pushes the body away from `centre` with `strength` x (1 - distance / radius), zero at
     /// and beyond the radius. The direction is taken from a centre lowered by `upwardsModifier`, so
-    /// that the body is thrown upwards as well. Distance is measured from the true centre to the
-    /// body's position.
+    /// that the body is thrown upwards as well. Distance and direction are measured from the true
+    /// centre to the body's MassCentre.
     void AddExplosionForce(float strength, const Vec3& centre, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
+
+    /// The middle of the body's solid colliders in the world (its position before it joins the
+    /// world or without colliders).
+    Vec3 MassCentre() const;
 
     /// Kinematic bodies: where to be after the next physics step (the transform follows then).
     void MovePosition(const Vec3& position);

@@ -139,5 +139,32 @@ TEST_F(CharacterMoverTest, AContestantsWeightTiltsTheSeeSawItStandsOn) {
     EXPECT_LT(hinge.Angle(), -5.0f);
 }
 
+TEST_F(CharacterMoverTest, AContestantNoControllerDrivesFallsWhenPushedOffALedge) {
+    // The line-up: a loser is pushed off its stand while no controller moves it.
+    CreateStaticBox("Stand", {0, -0.5f, 0}, {2, 1, 2});
+    CharacterMover& m = CreateMover({0, 0, 0});
+    Rigidbody& body = *m.Object().GetComponent<Rigidbody>();
+    Frames(30);
+    EXPECT_NEAR(m.GetTransform().Position().y, 0.0f, 0.03f) << "a loose contestant on a floor stays put";
+    body.AddForce({0, 0, 5}, ForceMode::Impulse);
+    Frames(90);
+    Vec3 p = m.GetTransform().Position();
+    EXPECT_GT(p.z, 1.5f);
+    EXPECT_LT(p.y, -5.0f);
+}
+
+TEST_F(CharacterMoverTest, APushedContestantItsControllerDrivesDoesNotFallFromThePush) {
+    CreateStaticBox("Stand", {0, -0.5f, 0}, {2, 1, 2});
+    CharacterMover& m = CreateMover({0, 0, 0});
+    Rigidbody& body = *m.Object().GetComponent<Rigidbody>();
+    body.AddForce({0, 0, 5}, ForceMode::Impulse);
+    std::vector<MoveContact> contacts;
+    for (int i = 0; i < 90; ++i) {
+        m.Move(Vec3::Zero(), contacts);  // a controller that holds the fall itself
+        Frame();
+    }
+    EXPECT_NEAR(m.GetTransform().Position().y, 0.0f, 0.03f);
+}
+
 }  // namespace
 }  // namespace scramble::testing

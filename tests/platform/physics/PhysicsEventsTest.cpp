@@ -25,9 +25,15 @@ public:
     }
     void OnCollisionEnter(const Collision& c) override {
         lines->push_back(Object().name + " enter " + c.Object().name);
+        if (!Hears(c)) return;
         if (!c.contacts.empty() && firstNormal == Vec3::Zero()) firstNormal = c.contacts[0].normal;
     }
-    void OnCollisionStay(const Collision& c) override { ++stays; }
+    void OnCollisionStay(const Collision& c) override {
+        if (Hears(c) && !c.contacts.empty()) ++stays;
+    }
+    /// When set, firstNormal and stays only count contacts with the object of this name.
+    std::string only;
+    bool Hears(const Collision& c) const { return only.empty() || c.Object().name == only; }
     void OnCollisionExit(const Collision& c) override {
         lines->push_back(Object().name + " exit " + c.Object().name);
     }
@@ -116,6 +122,112 @@ TEST_P(TriggerLeaveTest, LeavingTheWorldInsideATriggerEndsTheOverlapAtOnceForThe
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TriggerLeaveTest,
+    ::testing::Values(LeaveCase{"ColliderDisabled", [](Scene&, Collider& c) { c.SetEnabled(false); }},
+                      LeaveCase{"ObjectDeactivated", [](Scene&, Collider& c) { c.Object().SetActive(false); }},
+                      LeaveCase{"ObjectDestroyed",
+                                [](Scene& s, Collider& c) {
+                                    s.Destroy(c.Object());
+                                    s.ApplyDestroys(0);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a contestant driven by its mover touches: the mover keeps a skin of space between the capsule
+// and everything, yet standing on, leaning on and walking into a collider are contacts.
+class ContestantTouchTest;
+struct TouchCase {
+    const char* name;
+    /// Builds what the contestant meets (named "Thing") and returns it.
+    std::function<Collider&(ContestantTouchTest&)> build;
+    /// Walking direction (zero: stand still).
+    Vec3 walk;
+    /// The normal the contestant hears, pointing from the thing towards it.
+    Vec3 normal;
+};
+
+class ContestantTouchTest : public PhysicsEventsTest, public ::testing::WithParamInterface<TouchCase> {
+public:
+    BoxCollider& Box(Vec3 centre, Vec3 size) { return CreateStaticBox("Thing", centre, size); }
+    BoxCollider& RestingBox(Vec3 centre, Vec3 size) {
+        Rigidbody& body = CreateDynamicBox("Thing", centre, size, 50);
+        Simulate(3);  // settles and falls asleep on the floor
+        return *body.Object().GetComponent<BoxCollider>();
+    }
+
+protected:
+    // One frame of a grounded controller: input plus the push down onto the floor.
+    void Step(CharacterMover& m, Vec3 walk) {
+        std::vector<MoveContact> contacts;
+        m.Move((walk * 3 + Vec3::Down() * 3) * kFrame, contacts);
+        Frame();
+    }
+    BoxCollider& Floor() { return *scene().Find("Floor")->GetComponent<BoxCollider>(); }
+};
+
+TEST_P(ContestantTouchTest, BeginsStaysEveryStepWithPointsAndEndsOnBothSides) {
+    const TouchCase& c = GetParam();
+    CreateFloor();
+    Collider& thing = c.build(*this);
+    EventLog& thingLog = Listen(thing.Object());
+    CharacterMover& m = CreateMover({0, 0, 0});
+    EventLog& log = Listen(m.Object());
+    log.only = "Thing";
+    for (int i = 0; i < 60; ++i) Step(m, c.walk);
+    EXPECT_EQ(Count("Contestant enter Thing"), 1) << c.name;
+    EXPECT_EQ(Count("Thing enter Contestant"), 1) << c.name;
+    EXPECT_NEAR(Dot(log.firstNormal, c.normal), 1.0f, 0.02f) << c.name;
+    EXPECT_NEAR(Dot(thingLog.firstNormal, c.normal), -1.0f, 0.02f) << c.name;
+    int stays = log.stays;
+    for (int i = 0; i < 10; ++i) Step(m, c.walk);
+    EXPECT_EQ(log.stays - stays, 10) << c.name;
+    EXPECT_EQ(Count("Contestant exit Thing"), 0) << c.name;
+    // Taken to the other end of the floor: the contact ends, for both.
+    m.GetTransform().SetPosition({20, 0, 20});
+    Step(m, {});
+    EXPECT_EQ(Count("Contestant exit Thing"), 1) << c.name;
+    EXPECT_EQ(Count("Thing exit Contestant"), 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ContestantTouchTest,
+    ::testing::Values(
+        TouchCase{"StandingOnATile",
+                  // A tile lying on the floor, its top a hair above the floor's.
+                  [](ContestantTouchTest& t) -> Collider& { return t.Box({0, 0.05f, 0}, {3, 0.1f, 3}); },
+                  {}, {0, 1, 0}},
+        TouchCase{"WalkingIntoAStaticBumper",
+                  [](ContestantTouchTest& t) -> Collider& { return t.Box({2, 1, 0}, {1, 2, 4}); },
+                  {1, 0, 0}, {-1, 0, 0}},
+        TouchCase{"WalkingIntoARestingPillow",
+                  [](ContestantTouchTest& t) -> Collider& { return t.RestingBox({2, 0.5f, 0}, {1, 1, 4}); },
+                  {1, 0, 0}, {-1, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How a tile under a standing contestant can leave the world.
+class ContactLeaveTest : public PhysicsEventsTest, public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    void Step(CharacterMover& m) {
+        std::vector<MoveContact> contacts;
+        m.Move(Vec3::Down() * 3 * kFrame, contacts);
+        Frame();
+    }
+};
+
+TEST_P(ContactLeaveTest, AFloorLeavingTheWorldEndsTheContestantsContactAtOnce) {
+    CreateFloor();
+    BoxCollider& tile = CreateStaticBox("Thing", {0, 0.05f, 0}, {3, 0.1f, 3});
+    CharacterMover& m = CreateMover({0, 0, 0});
+    Listen(m.Object());
+    Frames(1);
+    for (int i = 0; i < 5; ++i) Step(m);
+    ASSERT_EQ(Count("Contestant enter Thing"), 1);
+    GetParam().leave(scene(), tile);
+    EXPECT_EQ(Count("Contestant exit Thing"), 1);
+    Step(m);
+    EXPECT_EQ(Count("Contestant exit Thing"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ContactLeaveTest,
     ::testing::Values(LeaveCase{"ColliderDisabled", [](Scene&, Collider& c) { c.SetEnabled(false); }},
                       LeaveCase{"ObjectDeactivated", [](Scene&, Collider& c) { c.Object().SetActive(false); }},
                       LeaveCase{"ObjectDestroyed",

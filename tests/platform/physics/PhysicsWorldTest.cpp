@@ -165,6 +165,21 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsEveryColliderInsideTriggersIncludedIn
     EXPECT_EQ(found[2]->AttachedRigidbody(), &ball);
 }
 
+TEST_F(PhysicsWorldTest, OverlapSphereFindsContestantsAndDynamicBodiesByTheirColliders) {
+    CreateFloor();
+    CharacterMover& near = CreateMover({0, 0, 4}, "Near");
+    CreateMover({0, 0, 9}, "Far");
+    Rigidbody& crate = CreateDynamicBox("Crate", {-3, 0.5f, 0});
+    Frames(3);
+    // A blast at floor level, the way a bomb looks for whom to throw.
+    auto found = world->OverlapSphere({0, 0.5f, 0}, 5);
+    std::vector<std::string> names;
+    for (Collider* c : found) names.push_back(c->Object().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Floor", "Near", "Crate"}));
+    EXPECT_EQ(found[1]->AttachedRigidbody(), near.Object().GetComponent<Rigidbody>());
+    EXPECT_EQ(found[2]->AttachedRigidbody(), &crate);
+}
+
 TEST_F(PhysicsWorldTest, DeactivatedObjectsLeaveTheWorldAndComeBackWhenActivated) {
     BoxCollider& wall = CreateStaticBox("Wall", {0, 0, 5}, {4, 4, 1});
     RaycastHit hit;
