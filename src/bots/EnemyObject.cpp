@@ -1,5 +1,7 @@
 #include "bots/EnemyObject.h"
 
+#include <cmath>
+
 #include "flow/StageManager.h"
 #include "obstacles/CoinObject.h"
 #include "obstacles/CoinRandom.h"
@@ -55,10 +57,16 @@ bool EnemyObject::AgentEnabled() const { return navMeshAgent && navMeshAgent->Is
 
 void EnemyObject::Update() {
     // Before the start the bot does nothing at all: no movement, no timer.
-    if (!HasStarted()) return;
+    if (!HasStarted()) {
+        stallWatch = false;
+        return;
+    }
     const float dt = GetEngine().GetTime().deltaTime;
 
-    if (WaitForSeeSaw(dt)) return;
+    if (WaitForSeeSaw(dt)) {
+        stallWatch = false;
+        return;
+    }
 
     timer -= dt;
     if (timer <= 0 && canCancelNavMesh && !AgentEnabled()) UpdateMove();
@@ -70,6 +78,7 @@ void EnemyObject::Update() {
     }
 
     if (!AgentEnabled()) {
+        stallWatch = false;
         if (!simpleCharacterController) return;
         Vec3 direction = simpleCharacterController->CameraRelativeVectorFromInput(horizontalInput, verticalInput);
         simpleCharacterController->UpdateMovement(direction, dt);
@@ -101,7 +110,8 @@ void EnemyObject::Navigate(float dt) {
     const bool guessing = stage && stage->stageName == Constants::Minigame6Name;
     const float arrival = guessing ? kGuessingFloorArrival : kArrival;
 
-    if (navMeshAgent->RemainingDistance() > arrival) {
+    const float remaining = navMeshAgent->RemainingDistance();
+    if (remaining > arrival && !Stalled(remaining, dt)) {
         SetRunning(ControllerAnimator(), true);
         // The controller gets no input of its own; it walks at the velocity the agent asked for at
         // its last step. One collide-and-slide a frame, as for any contestant, with gravity, ground,
@@ -113,13 +123,40 @@ void EnemyObject::Navigate(float dt) {
         }
         return;
     }
+    // Arrived, or stuck where it stands and taken as arrived there.
+    const bool stuck = remaining > arrival;
+    stallWatch = false;
     if (canCancelNavMesh) {
-        // Arrived: steering goes back to the inputs the bot last had; no move this frame.
+        // Steering goes back to the inputs the bot last had; no move this frame.
         navMeshAgent->SetEnabled(false);
         SetRunning(ControllerAnimator(), false);
         return;
     }
+    const Vec3 before = navMeshAgent->Destination();
     ArriveUnderNavigation(dt);
+    // A stage rule that keeps the bot where it is would leave a stuck bot stuck: it plans its way to
+    // the same point again from where it now stands, round whatever held it if the surface knows it.
+    if (stuck && AgentEnabled() && navMeshAgent->Destination() == before) navMeshAgent->SetDestination(before);
+}
+
+bool EnemyObject::Stalled(float remaining, float dt) {
+    const Vec3 destination = navMeshAgent->Destination();
+    if (!stallWatch || destination != stallDestination) {
+        stallWatch = true;
+        stallDestination = destination;
+        stallBest = remaining;
+        stallClock = 0;
+        return false;
+    }
+    stallClock += dt;
+    // Infinity (no way known yet: off the surface, in the air) is no progress; the first finite
+    // distance after it, a clear gain or a large setback starts the watch again.
+    if (std::isfinite(remaining) &&
+        (!std::isfinite(stallBest) || remaining < stallBest - kStallProgress || remaining > stallBest + kStallSetback)) {
+        stallBest = remaining;
+        stallClock = 0;
+    }
+    return stallClock >= kStallSeconds;
 }
 
 void EnemyObject::ArriveUnderNavigation(float dt) {

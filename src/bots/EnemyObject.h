@@ -45,6 +45,15 @@ public:
     static constexpr int kChanceJumpThreshold = 80;
     /// A draw from 0 to 100 at most this sends a choosing bot to a matching tile: 51 chances in 101.
     static constexpr int kMatchTileThreshold = 50;
+    /// A navigating bot whose remaining distance has not shrunk by kStallProgress metres for this many
+    /// seconds is stuck (held by a crowd, by something the walkable surface does not know, or off the
+    /// surface): it is taken as arrived where it stands, so it gives up its agent when it may and
+    /// otherwise takes its stage's next destination, or plans its way again.
+    static constexpr float kStallSeconds = 2.5f;
+    static constexpr float kStallProgress = 0.25f;
+    /// A remaining distance that grows by more than this at once is a new way (a respawn, a push, a
+    /// detour round a dropped tile): the watch starts again from there.
+    static constexpr float kStallSetback = 1.0f;
 
     // Authored and set by the roster.
     /// Stand in the line-up; -1 until the first line-up assigns it.
@@ -105,6 +114,8 @@ private:
     bool WaitForSeeSaw(float deltaTime);
     /// Step 5 of the frame: following the agent, and what happens on arrival.
     void Navigate(float deltaTime);
+    /// Watches a navigating bot's progress; true once it has made none for kStallSeconds.
+    bool Stalled(float remaining, float deltaTime);
     /// The arrival rule of the current stage for a bot that stays under navigation.
     void ArriveUnderNavigation(float deltaTime);
     void MoveWithZeroInput(float deltaTime);
@@ -115,6 +126,12 @@ private:
     /// is hidden by a respawn.
     Animator* FirstActiveAnimator() const;
     bool AgentEnabled() const;
+
+    // Live state of the progress watch (see kStallSeconds): off while the bot is not navigating.
+    bool stallWatch = false;
+    Vec3 stallDestination;
+    float stallBest = 0;
+    float stallClock = 0;
 };
 
 }  // namespace scramble
