@@ -16,7 +16,18 @@
 #include "flow/panels/LevelSelectPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/PausePanel.h"
+#include "flow/panels/EliminatePanel.h"
+#include "flow/panels/QualifiedPanel.h"
+#include "flow/panels/RankPanel.h"
+#include "flow/panels/RoundOverPanel.h"
+#include "platform/physics/Collider.h"
+#include "platform/sdk/Sdk.h"
+#include "player/EliminateObject.h"
+#include "player/GoalObject.h"
 #include "player/PlayerManager.h"
+#include "services/AdManager.h"
+#include "services/LanguagePanel.h"
+#include "services/RateManager.h"
 
 namespace scramble {
 
@@ -38,22 +49,58 @@ bool Up() {
     Panel* p = Panel::Existing();
     return p && p->IsActive();
 }
+
+OfflineAdNetwork* Ads(Engine& engine) {
+    Sdk* sdk = engine.GetSystem<Sdk>();
+    return sdk ? &sdk->OfflineAds() : nullptr;
+}
+
+OfflineReviewProvider* Review(Engine& engine) {
+    Sdk* sdk = engine.GetSystem<Sdk>();
+    return sdk ? &sdk->OfflineReview() : nullptr;
+}
+
+/// The avatar's own collider, which the course's volumes meet.
+Collider* AvatarCollider() {
+    PlayerManager* player = PlayerManager::Existing();
+    SceneObject* avatar = player ? player->characterObject.Get() : nullptr;
+    return avatar ? avatar->GetComponent<Collider>() : nullptr;
+}
 }  // namespace
 
+ScreenDirector::ScreenDirector(Engine& engine) : engine(engine) {}
+
 const std::vector<std::string>& ScreenDirector::ScreenNames() {
-    static const std::vector<std::string> names{"menu",  "store",  "joining", "announce", "countdown",
-                                                "play",  "lineup", "champion", "stats",   "pause"};
+    static const std::vector<std::string> names{
+        "menu",     "language",  "review",    "banner",     "settings", "store",  "rewarded",
+        "joining",  "interstitial", "announce", "countdown", "play",   "qualified", "eliminated",
+        "roundover", "lineup",   "champion",  "stats",      "pause"};
     return names;
 }
 
 bool ScreenDirector::PlayUntil(const std::function<bool()>& done, double limit) {
+    if (!adsAtOnce) {
+        // From the director's first frame on, every ad load lands at the next frame.
+        if (OfflineAdNetwork* ads = Ads(engine)) {
+            OfflineAdConfig config = ads->Config();
+            config.loadLatencySeconds = 0;
+            ads->SetConfig(config);
+        }
+        adsAtOnce = true;
+    }
     double end = engine.GetTime().unscaledTime + limit;
     while (!done()) {
         if (engine.GetTime().unscaledTime >= end) return false;
         engine.Frame(kFrameTime);
+        if (!keepCards) DismissCards();
         if (afterFrame) afterFrame();
     }
     return true;
+}
+
+void ScreenDirector::DismissCards() {
+    if (OfflineAdNetwork* ads = Ads(engine); ads && ads->IsPresenting()) ads->ClosePresented();
+    if (OfflineReviewProvider* review = Review(engine); review && review->IsPromptShown()) review->AnswerPrompt(false);
 }
 
 void ScreenDirector::Play(double seconds) {
@@ -70,6 +117,23 @@ Expected<bool> ScreenDirector::Reach(std::string_view screen) {
     if (screen == "lineup") return ReachLineup();
     if (screen == "champion") return ReachChampion();
     if (screen == "stats") return ReachStats();
+    if (screen == "qualified") return ReachQualified();
+    if (screen == "eliminated") return ReachEliminated();
+    if (screen == "roundover") return ReachRoundOver();
+    if (screen == "language") return ReachLanguage();
+    if (screen == "review") return ReachReview();
+    if (screen == "banner") return ReachBanner();
+    if (screen == "interstitial") return ReachInterstitial();
+    if (screen == "rewarded") return ReachRewarded();
+    if (screen == "settings") {
+        // The main menu's settings button opens the same screen as the pause button.
+        if (auto r = ReachMenu(); !r) return r;
+        PausePanel* pause = PausePanel::Instance();
+        if (!pause) return Error{"the game has no settings screen"};
+        pause->Open();
+        Play(0.2);
+        return true;
+    }
     if (screen == "pause") {
         if (auto r = ReachPlay(); !r) return r;
         PausePanel* pause = PausePanel::Instance();
@@ -155,18 +219,74 @@ Expected<bool> ScreenDirector::ReachStageMoment(double seconds) {
 
 Expected<bool> ScreenDirector::ReachPlay() { return ReachStageMoment(4.0); }
 
-Expected<bool> ScreenDirector::ReachLineup() {
-    if (auto r = ReachStageMoment(2.0); !r) return r;
+void ScreenDirector::FillQuota(bool withPlayer) {
     RankManager* rank = RankManager::Instance();
-    StageManager* stages = StageManager::Instance();
-    StageObject* stage = stages->currentStageObject.Get();
-    if (!rank || !stage) return Error{"no stage is running"};
-    if (stage->isElimination) {
+    StageObject* stage = StageManager::Instance()->currentStageObject.Get();
+    if (stage && stage->isElimination) {
         for (int guard = 0; guard < 40 && !rank->isEndGame; ++guard) rank->InEliminate(false);
     } else {
-        rank->InGoal(true);
-        for (int guard = 0; guard < 40 && !rank->isEndGame; ++guard) rank->InGoal(false);
+        if (withPlayer) rank->InGoal(true);
+        for (int guard = 0; guard < 40 && !rank->isEndGame && !Up<EliminatePanel>(); ++guard) {
+            rank->InGoal(false);
+            if (RankPanel* panel = RankPanel::Existing()) panel->RankUpdate();
+        }
     }
+}
+
+Expected<bool> ScreenDirector::ReachQualified() {
+    if (auto r = ReachStageMoment(2.0); !r) return r;
+    StageObject* stage = StageManager::Instance()->currentStageObject.Get();
+    if (!stage) return Error{"no stage is running"};
+    if (stage->isElimination) {
+        // Surviving the quota qualifies; the final round has no such notice.
+        RankManager* rank = RankManager::Instance();
+        for (int guard = 0; guard < 40 && !rank->isEndGame && !Up<QualifiedPanel>(); ++guard) {
+            rank->InEliminate(false);
+            if (RankPanel* panel = RankPanel::Existing()) panel->EliminateUpdate();
+        }
+    } else {
+        // The avatar crosses the finish line.
+        GoalObject* goal = engine.GetScene().FindObjectOfType<GoalObject>();
+        Collider* avatar = AvatarCollider();
+        if (!goal || !avatar) return Error{"the course has no finish line the avatar can reach"};
+        goal->OnTriggerEnter(*avatar);
+    }
+    if (!PlayUntil([] { return Up<QualifiedPanel>(); }, 2)) return Error{"the qualified notice never showed"};
+    Play(0.5);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachEliminated() {
+    if (auto r = ReachStageMoment(2.0); !r) return r;
+    StageObject* stage = StageManager::Instance()->currentStageObject.Get();
+    if (!stage) return Error{"no stage is running"};
+    if (stage->isElimination) {
+        // The avatar drops into the course's elimination volume.
+        EliminateObject* pit = engine.GetScene().FindObjectOfType<EliminateObject>();
+        Collider* avatar = AvatarCollider();
+        if (!pit || !avatar) return Error{"the course has no elimination volume the avatar can reach"};
+        pit->OnTriggerEnter(*avatar);
+    } else {
+        // The field fills the qualifying places before the avatar gets home.
+        FillQuota(false);
+    }
+    if (!PlayUntil([] { return Up<EliminatePanel>(); }, 2)) return Error{"the eliminated notice never showed"};
+    Play(0.5);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachRoundOver() {
+    if (auto r = ReachStageMoment(2.0); !r) return r;
+    if (!StageManager::Instance()->currentStageObject.Get() || !RankManager::Instance())
+        return Error{"no stage is running"};
+    FillQuota(true);
+    if (!PlayUntil([] { return Up<RoundOverPanel>(); }, 5)) return Error{"the round never ended"};
+    Play(0.5);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachLineup() {
+    if (auto r = ReachRoundOver(); !r) return r;
     auto lineUp = [] {
         StageManager* s = StageManager::Existing();
         RankingObject* r = s ? s->rankingObject.Get() : nullptr;
@@ -175,6 +295,64 @@ Expected<bool> ScreenDirector::ReachLineup() {
     if (!PlayUntil(lineUp, 15)) return Error{"the line-up never showed"};
     Play(2.5);
     return true;
+}
+
+Expected<bool> ScreenDirector::ReachLanguage() {
+    if (auto r = ReachMenu(); !r) return r;
+    // What the regional list's answer does for a listed region (shown while none is saved).
+    LanguagePanel* panel = LanguagePanel::Instance();
+    if (!panel) return Error{"the game has no regional panel"};
+    panel->Open();
+    if (!PlayUntil([] { return Up<LanguagePanel>(); }, 1)) return Error{"a region is saved already: the panel stays closed"};
+    Play(0.3);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachReview() {
+    if (auto r = ReachMenu(); !r) return r;
+    RateManager* rate = RateManager::Instance();
+    OfflineReviewProvider* review = Review(engine);
+    if (!rate || !review) return Error{"the game has no review prompt"};
+    keepCards = true;
+    rate->ShowRate();
+    if (!PlayUntil([review] { return review->IsPromptShown(); }, 5)) return Error{"the review prompt never showed"};
+    Play(0.3);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachBanner() {
+    // The main menu asks for the banner when it opens.
+    if (auto r = ReachMenu(); !r) return r;
+    OfflineAdNetwork* ads = Ads(engine);
+    if (!ads) return Error{"the game has no ad network"};
+    if (!PlayUntil([ads] { return ads->IsBannerVisible(); }, 3)) return Error{"the banner never loaded"};
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachOverlay(std::string_view screen) {
+    OfflineAdNetwork* ads = Ads(engine);
+    if (!ads) return Error{"the game has no ad network"};
+    if (!PlayUntil([ads] { return ads->IsPresenting(); }, 3)) return Error{"the " + std::string(screen) + " never showed"};
+    // Part of the count-down has run.
+    Play(1.5);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachInterstitial() {
+    // The joining screen shows the interstitial loaded while the player was in the menu.
+    if (auto r = ReachStore(); !r) return r;
+    keepCards = true;
+    CostumePanel::Instance()->OnPlay();
+    if (!PlayUntil([] { return Up<JoiningPanel>(); }, 2)) return Error{"the joining screen never opened"};
+    return ReachOverlay("interstitial");
+}
+
+Expected<bool> ScreenDirector::ReachRewarded() {
+    // The store's buy button on a costume the player cannot afford.
+    if (auto r = ReachStore(); !r) return r;
+    keepCards = true;
+    AdManager::Instance()->OnRewardShow();
+    return ReachOverlay("rewarded video");
 }
 
 Expected<bool> ScreenDirector::ReachChampion() {

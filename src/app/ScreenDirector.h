@@ -7,6 +7,10 @@
 // The line-up needs a round to end; rather than waiting for the bots, the director reports the
 // player home and enough arrivals (or, on an elimination stage, enough drop-outs) to the rank
 // manager, exactly as the course's goal and elimination volumes would.
+//
+// The offline ad network loads at once while the director plays (a wall-clock load would make the
+// picture depend on the machine's speed), and an ad card or review prompt that comes up on the way
+// is closed or answered "not now" at once, as a player would, unless it is the screen asked for.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,7 +23,7 @@ namespace scramble {
 
 class ScreenDirector {
 public:
-    explicit ScreenDirector(Engine& engine) : engine(engine) {}
+    explicit ScreenDirector(Engine& engine);
 
     /// The screens that can be reached, in the order a game passes them (pause last).
     static const std::vector<std::string>& ScreenNames();
@@ -51,8 +55,24 @@ private:
     Expected<bool> ReachLineup();
     Expected<bool> ReachChampion();
     Expected<bool> ReachStats();
+    Expected<bool> ReachQualified();
+    Expected<bool> ReachEliminated();
+    Expected<bool> ReachRoundOver();
+    Expected<bool> ReachLanguage();
+    Expected<bool> ReachReview();
+    Expected<bool> ReachBanner();
+    Expected<bool> ReachInterstitial();
+    Expected<bool> ReachRewarded();
+    Expected<bool> ReachOverlay(std::string_view screen);
+    /// Reports every bot home (a race) or out (an elimination stage) until the round is decided.
+    void FillQuota(bool withPlayer);
+    /// Closes an ad card and dismisses a review prompt that are not the screen asked for.
+    void DismissCards();
 
     Engine& engine;
+    /// While set, ad cards and review prompts are left up.
+    bool keepCards = false;
+    bool adsAtOnce = false;
 };
 
 }  // namespace scramble

@@ -12,13 +12,18 @@
 #include "costumes/CostumePanel.h"
 #include "flow/StageManager.h"
 #include "flow/panels/ControlPanel.h"
+#include "flow/panels/EliminatePanel.h"
 #include "flow/panels/JoiningPanel.h"
+#include "flow/panels/QualifiedPanel.h"
+#include "flow/panels/RoundOverPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/PausePanel.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/PngFile.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/ui/Joystick.h"
 #include "player/PlayerManager.h"
+#include "services/LanguagePanel.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
@@ -49,6 +54,12 @@ protected:
         std::string error;
         ASSERT_TRUE(runner->Open(config, false, error)) << error;
         ASSERT_EQ(runner->Window().DrawableWidth(), kW);
+        // Ads load on the network's clock, in wall-clock time: no ad fills here, so that no card
+        // covers the controls at a moment that depends on the machine's speed.
+        OfflineAdNetwork& ads = app->GetEngine().GetSystem<Sdk>()->OfflineAds();
+        OfflineAdConfig noFill = ads.Config();
+        noFill.isFailingLoads = true;
+        ads.SetConfig(noFill);
     }
     void TearDown() override {
         runner.reset();
@@ -110,6 +121,9 @@ protected:
 };
 
 TEST_F(WindowedRunnerTest, ClicksDragsAndKeysTakeThePlayerFromTheMenuIntoARound) {
+    // A race whose round goes on while the player tries the controls, whatever the catalogue draws.
+    Steps(1);
+    ASSERT_TRUE(ScreenDirector(runner->GetEngine()).UseOnlyStage("WobblyHeights").Ok());
     ASSERT_TRUE(StepUntil([] { return Up<MainMenuPanel>(); }, 2));
     EXPECT_FALSE(Up<CostumePanel>());
 
@@ -230,13 +244,65 @@ TEST_F(WindowedRunnerTest, AnUnknownScreenOrStageIsRefusedWithTheChoices) {
     ScreenDirector director(runner->GetEngine());
     auto screen = director.Reach("lobby");
     ASSERT_FALSE(screen.Ok());
-    EXPECT_NE(screen.Message().find("menu, store, joining"), std::string::npos) << screen.Message();
+    for (const std::string& name : ScreenDirector::ScreenNames())
+        EXPECT_NE(screen.Message().find(name), std::string::npos) << name << " missing from: " << screen.Message();
     Steps(1);
     auto stage = director.UseOnlyStage("No Such Course");
     ASSERT_FALSE(stage.Ok());
     EXPECT_NE(stage.Message().find("WobblyHeights"), std::string::npos) << stage.Message();
     EXPECT_TRUE(director.UseOnlyStage("wobbly heights").Ok()) << "stage names match in any case and spacing";
 }
+
+// Each notice and card the director can show, from a fresh game, and what must be up then.
+struct OverlayCase {
+    const char* screen;
+    bool withAds;
+    std::function<bool(Sdk&)> up;
+};
+
+class WindowedOverlayTest : public WindowedRunnerTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(WindowedOverlayTest, TheDirectorReachesIt) {
+    const OverlayCase& c = GetParam();
+    Sdk& sdk = *app->GetEngine().GetSystem<Sdk>();
+    OfflineAdConfig ads = sdk.OfflineAds().Config();
+    ads.isFailingLoads = !c.withAds;
+    // The menu asks for its banner in the first frame, before the director plays.
+    ads.loadLatencySeconds = 0;
+    sdk.OfflineAds().SetConfig(ads);
+    ScreenDirector director(runner->GetEngine());
+    Steps(1);
+    ASSERT_TRUE(director.UseOnlyStage("WobblyHeights").Ok());
+    auto reached = director.Reach(c.screen);
+    ASSERT_TRUE(reached.Ok()) << reached.Message();
+    EXPECT_TRUE(c.up(sdk));
+    if (c.withAds) {
+        EXPECT_FALSE(sdk.OfflineReview().IsPromptShown());
+    }
+}
+
+template <class Panel>
+bool PanelUp() {
+    Panel* p = Panel::Existing();
+    return p && p->IsActive();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowedOverlayTest,
+    ::testing::Values(
+        OverlayCase{"qualified", false, [](Sdk&) { return PanelUp<QualifiedPanel>() && !PanelUp<ControlPanel>(); }},
+        OverlayCase{"eliminated", false, [](Sdk&) { return PanelUp<EliminatePanel>() && !PanelUp<QualifiedPanel>(); }},
+        OverlayCase{"roundover", false, [](Sdk&) { return PanelUp<RoundOverPanel>(); }},
+        OverlayCase{"language", false, [](Sdk&) { return PanelUp<LanguagePanel>() && PanelUp<MainMenuPanel>(); }},
+        OverlayCase{"review", false, [](Sdk& sdk) { return sdk.OfflineReview().IsPromptShown(); }},
+        OverlayCase{"settings", false, [](Sdk&) { return PanelUp<PausePanel>() && PanelUp<MainMenuPanel>(); }},
+        OverlayCase{"banner", true,
+                    [](Sdk& sdk) { return sdk.OfflineAds().IsBannerVisible() && !sdk.OfflineAds().IsPresenting(); }},
+        OverlayCase{"interstitial", true,
+                    [](Sdk& sdk) { return sdk.OfflineAds().IsPresenting() && PanelUp<JoiningPanel>(); }},
+        OverlayCase{"rewarded", true,
+                    [](Sdk& sdk) { return sdk.OfflineAds().IsPresenting() && PanelUp<CostumePanel>(); }}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.screen); });
 
 }  // namespace
 }  // namespace scramble::testing

@@ -37,8 +37,9 @@ struct Builder {
     }
 };
 
-// Triangles wind counter-clockwise when seen from outside in a left-handed, y-up world, which is
-// clockwise in the usual right-handed sense; the renderer flips one axis and so sees them CCW.
+// Every triangle (a, b, c) is wound so that Cross(b - a, c - a) points out of the shape: the face
+// normals, the renderer's back-face culling and the navigation builder's walkable test all read the
+// same orientation.
 MeshPtr Box() {
     Builder b;
     float h = 0.5f;
@@ -62,7 +63,7 @@ MeshPtr Prism(const char* name, int sides, float radius, float phase) {
     Vec3 up{0, 0.5f, 0}, dn{0, -0.5f, 0};
     for (int i = 0; i < sides; ++i) {
         Vec3 a = ring[size_t(i)], c = ring[size_t((i + 1) % sides)];
-        b.Quad(a + dn, c + dn, c + up, a + up);
+        b.Quad(a + dn, a + up, c + up, c + dn);
         b.Tri(up, c + up, a + up);
         b.Tri(dn, a + dn, c + dn);
     }
@@ -73,19 +74,20 @@ MeshPtr Sphere(const char* name, float radius, float stretch) {
     // Latitude bands; with stretch > 0 the two halves are pulled apart into a capsule.
     Builder b;
     const int lat = 10, lon = 16;
-    auto at = [&](int i, int j) {
+    // The equator row belongs to both halves: the upper bands meet it pulled up, the lower ones
+    // pulled down, and the straight side below joins the two copies.
+    auto at = [&](int i, int j, bool upperBand) {
         float th = kPi * float(i) / float(lat);
         float ph = 2 * kPi * float(j) / float(lon);
         Vec3 v{radius * std::sin(th) * std::cos(ph), radius * std::cos(th), radius * std::sin(th) * std::sin(ph)};
-        v.y += (i <= lat / 2 ? stretch : -stretch);
+        bool up = i < lat / 2 || (i == lat / 2 && upperBand);
+        v.y += up ? stretch : -stretch;
         return v;
     };
     for (int i = 0; i < lat; ++i)
         for (int j = 0; j < lon; ++j) {
-            Vec3 a = at(i, j), c = at(i + 1, j), d = at(i + 1, j + 1), e = at(i, j + 1);
-            if (i == lat / 2 - 1 + 1 && stretch > 0) {
-                // The band across the equator is the capsule's straight side.
-            }
+            bool upper = i < lat / 2;
+            Vec3 a = at(i, j, upper), c = at(i + 1, j, upper), d = at(i + 1, j + 1, upper), e = at(i, j + 1, upper);
             if (i != 0) b.Tri(a, e, c);
             if (i != lat - 1) b.Tri(e, d, c);
         }
@@ -94,7 +96,7 @@ MeshPtr Sphere(const char* name, float radius, float stretch) {
             float ph0 = 2 * kPi * float(j) / float(lon), ph1 = 2 * kPi * float(j + 1) / float(lon);
             Vec3 a{radius * std::cos(ph0), stretch, radius * std::sin(ph0)};
             Vec3 c{radius * std::cos(ph1), stretch, radius * std::sin(ph1)};
-            b.Quad(a - Vec3{0, 2 * stretch, 0}, c - Vec3{0, 2 * stretch, 0}, c, a);
+            b.Quad(a - Vec3{0, 2 * stretch, 0}, a, c, c - Vec3{0, 2 * stretch, 0});
         }
     }
     return b.Done(name);
@@ -131,7 +133,7 @@ MeshPtr Cone() {
     for (int i = 0; i < sides; ++i) {
         float a0 = 2 * kPi * float(i) / sides, a1 = 2 * kPi * float(i + 1) / sides;
         Vec3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
-        b.Tri(p0, p1, top);
+        b.Tri(p0, top, p1);
         b.Tri(dn, p0, p1);
     }
     return b.Done("cone");

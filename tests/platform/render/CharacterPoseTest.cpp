@@ -80,5 +80,57 @@ TEST_F(CharacterPoseTest, OnlyTheNamedLimbsTurn) {
     EXPECT_EQ(p.LimbRotation(CharacterPose::Part::Body), Quat::Identity());
 }
 
+// The joining screen's drop: "Falling" fired, the figure tweened down for 0.35 s, then standing on
+// the floor with the state still "Falling".
+TEST_F(CharacterPoseTest, AFallThatHasLandedStandsAgainWhileTheStateIsHeld) {
+    Animator& anim = MakeAnimator();
+    Frames(2);
+    anim.SetTrigger("Falling");
+    LandingWatch watch;
+    double t = 0;
+    float y = 4;
+    float landed = 1;
+    for (int i = 0; i < 21; ++i, t += 1.0 / 60) {  // the drop
+        Frame();
+        y = 4 - 4 * float(i) / 20;
+        landed = watch.Landed(anim, y, std::nullopt, t);
+        EXPECT_LT(landed, 0.05f) << "frame " << i << ": still coming down";
+    }
+    CharacterPose flailing = CharacterPose::Of(anim, landed);
+    EXPECT_LT(flailing.armL.z, -90.0f) << "arms up during the fall";
+    for (int i = 0; i < 60; ++i, t += 1.0 / 60) {  // a second on the floor
+        Frame();
+        landed = watch.Landed(anim, 0, std::nullopt, t);
+    }
+    EXPECT_EQ(anim.CurrentState(), "Falling") << "the game's state is left alone";
+    EXPECT_GT(landed, 0.99f);
+    CharacterPose standing = CharacterPose::Of(anim, landed);
+    EXPECT_GT(standing.armL.z, -20.0f) << "arms down once on the floor";
+    EXPECT_GT(standing.lean, -2.0f);
+}
+
+TEST_F(CharacterPoseTest, FirstSightOfAFallTellsAnOldOneFromAFreshOrThrownOne) {
+    Animator& standing = MakeAnimator();
+    Animator& fresh = MakeAnimator();
+    Animator& thrown = MakeAnimator();
+    standing.Play("Falling");
+    Frames(60);
+    thrown.Play("Falling");
+    Frames(60);
+    fresh.Play("Falling");
+    Frame();
+    LandingWatch watch;
+    EXPECT_EQ(watch.Landed(standing, 0, std::nullopt, 5.0), 1.0f) << "an old fall, not moving: landed";
+    EXPECT_EQ(watch.Landed(fresh, 0, std::nullopt, 5.0), 0.0f) << "just fired: falling";
+    EXPECT_EQ(watch.Landed(thrown, 0, Vec3{0, 0.1f, 5}, 5.0), 0.0f) << "a body pushed off its stand: falling";
+    // Standing on a platform that sinks slowly is no fall.
+    float landed = 1;
+    for (int i = 1; i <= 30; ++i) landed = watch.Landed(standing, -0.004f * float(i), std::nullopt, 5.0 + i / 60.0);
+    EXPECT_GT(landed, 0.99f);
+    // Forgotten after a second unseen: seen again later it is judged afresh.
+    watch.Forget(7.0);
+    EXPECT_EQ(watch.Landed(thrown, 0, std::nullopt, 7.0), 1.0f);
+}
+
 }  // namespace
 }  // namespace scramble::testing

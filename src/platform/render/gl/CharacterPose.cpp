@@ -1,5 +1,6 @@
 #include "platform/render/gl/CharacterPose.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -72,14 +73,20 @@ CharacterPose PoseAt(AnimPose pose, float t) {
 
 }  // namespace
 
-CharacterPose CharacterPose::Of(const Animator& animator) {
+CharacterPose CharacterPose::Of(const Animator& animator, float landed) {
     CharacterPose out;
     out.stretch = 0;
     float total = 0;
     float t = animator.StateTime();
+    float weights[int(AnimPose::Count)];
+    for (int i = 0; i < int(AnimPose::Count); ++i) weights[i] = animator.PoseWeight(AnimPose(i));
+    landed = std::clamp(landed, 0.0f, 1.0f);
+    float handedOver = weights[int(AnimPose::Falling)] * landed;
+    weights[int(AnimPose::Falling)] -= handedOver;
+    weights[int(animator.GetBool("IsRunning") ? AnimPose::Run : AnimPose::Idle)] += handedOver;
     // The state being left keeps moving on its own clock only briefly; the blend fades it out.
     for (int i = 0; i < int(AnimPose::Count); ++i) {
-        float w = animator.PoseWeight(AnimPose(i));
+        float w = weights[i];
         if (w < 0.002f) continue;
         CharacterPose p = PoseAt(AnimPose(i), t);
         out.bob += p.bob * w;
@@ -121,6 +128,36 @@ Quat CharacterPose::LimbRotation(Part part) const {
         case Part::Body: break;
     }
     return Quat::Identity();
+}
+
+float LandingWatch::Landed(const Animator& key, float worldY, std::optional<Vec3> bodyVelocity, double now) {
+    bool thrown = bodyVelocity && bodyVelocity->Length() > 0.6f;
+    auto it = watched.find(&key);
+    if (it == watched.end()) {
+        // First sight: a fall that has just begun, or a body in flight, is falling; anything else
+        // has been standing since before it was first drawn.
+        bool justFell = key.CurrentState() == "Falling" && key.StateTime() < 0.2f;
+        bool falling = thrown || justFell;
+        watched.emplace(&key, Watched{worldY, now, falling ? now : -1e9, falling ? 0.0f : 1.0f});
+        return falling ? 0.0f : 1.0f;
+    }
+    Watched& w = it->second;
+    double dt = now - w.seen;
+    if (dt > 0) {
+        float vy = float((worldY - w.y) / dt);
+        if (thrown || vy < -kFallSpeed) w.lastDescent = now;
+        float target = now - w.lastDescent < kHold ? 0.0f : 1.0f;
+        // Settle over about a fifth of a second, like the animator's own blends.
+        w.landed += (target - w.landed) * std::min(1.0f, float(dt) * 8.0f);
+        w.y = worldY;
+        w.seen = now;
+    }
+    return w.landed;
+}
+
+void LandingWatch::Forget(double now) {
+    for (auto it = watched.begin(); it != watched.end();)
+        it = now - it->second.seen > 1.0 ? watched.erase(it) : std::next(it);
 }
 
 }  // namespace scramble

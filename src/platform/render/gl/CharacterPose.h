@@ -6,7 +6,9 @@
 // flailing while falling, hopping for joy); the pose drawn is the Animator's smoothed blend of them,
 // so switching states never snaps. Poses are applied while drawing only: the scene's transforms,
 // and with them the headless game, never change.
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/math/Quat.h"
 #include "platform/render/gl/Mat4.h"
@@ -28,8 +30,9 @@ struct CharacterPose {
     /// Euler turns (x, y, z degrees) added to each limb's authored rotation.
     Vec3 armL, armR, legL, legR;
 
-    /// The pose `animator` shows now.
-    static CharacterPose Of(const Animator& animator);
+    /// The pose `animator` shows now. `landed` (0..1, from LandingWatch) hands the "Falling" pose's
+    /// share to standing or running: the state is held after a fall ends, the flailing is not.
+    static CharacterPose Of(const Animator& animator, float landed = 0);
     /// The limb a child of a costume root drives, from its name; Body for anything else.
     static Part PartOf(std::string_view childName);
 
@@ -37,6 +40,34 @@ struct CharacterPose {
     Mat4 BodyMatrix() const;
     /// The extra turn of a limb (identity for Body).
     Quat LimbRotation(Part part) const;
+};
+
+/// Tells a figure still falling from one whose fall is over. The "Falling" state is held until
+/// something else is played (the joining screen's avatar keeps it after dropping onto the floor), so
+/// the drawing watches the figure itself: it falls while its body is thrown about (a dynamic rigid
+/// body moving) or while it came down within the last moments; a figure first seen in an old fall
+/// that is not moving has landed.
+class LandingWatch {
+public:
+    /// The landed share (0 falling .. 1 standing) of the figure `key` whose root is at height
+    /// `worldY` at game time `now`; `bodyVelocity` is its dynamic rigid body's, if it has one.
+    float Landed(const Animator& key, float worldY, std::optional<Vec3> bodyVelocity, double now);
+    /// Forgets figures not seen for a second of game time (they were destroyed or hidden).
+    void Forget(double now);
+
+    /// Descents slower than this (units per second) are a figure standing on something that moves.
+    static constexpr float kFallSpeed = 0.3f;
+    /// How long after its last descent a figure still counts as falling.
+    static constexpr double kHold = 0.15;
+
+private:
+    struct Watched {
+        float y;
+        double seen;
+        double lastDescent;
+        float landed;
+    };
+    std::unordered_map<const Animator*, Watched> watched;
 };
 
 }  // namespace scramble

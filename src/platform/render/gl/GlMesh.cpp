@@ -11,7 +11,7 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 // Smooth shapes share vertices between faces, with normals that follow the surface. Winding is the
-// engine's: counter-clockwise seen from outside in the left-handed world.
+// built-in meshes': Cross(b - a, c - a) points out of the shape.
 struct SmoothBuilder {
     Mesh m;
     uint32_t Vertex(Vec3 p, Vec3 n) {
@@ -80,30 +80,6 @@ MeshPtr SmoothCylinder(int sides) {
 }
 }  // namespace
 
-MeshPtr GlMesh::OutwardFacing(const Mesh& mesh) {
-    // The built-in convex shapes are centred on their origin: a triangle faces outwards when its
-    // winding's normal points away from the centre. Flat shapes (plane, quad) have no inside.
-    if (mesh.name != "box" && mesh.name != "ramp" && mesh.name != "cylinder" && mesh.name != "hexagon" &&
-        mesh.name != "cone")
-        return nullptr;
-    auto out = std::make_shared<Mesh>(mesh);
-    bool changed = false;
-    for (size_t i = 0; i + 2 < out->indices.size(); i += 3) {
-        uint32_t& ia = out->indices[i];
-        uint32_t& ib = out->indices[i + 1];
-        uint32_t& ic = out->indices[i + 2];
-        Vec3 a = out->vertices[ia], b = out->vertices[ib], c = out->vertices[ic];
-        Vec3 n = Cross(b - a, c - a);
-        Vec3 centroid = (a + b + c) * (1.0f / 3.0f);
-        if (Dot(n, centroid) >= 0) continue;
-        std::swap(ib, ic);
-        changed = true;
-        for (uint32_t v : {ia, ib, ic})
-            if (v < out->normals.size() && Dot(out->normals[v], centroid) < 0) out->normals[v] = out->normals[v] * -1.0f;
-    }
-    return changed ? out : nullptr;
-}
-
 MeshPtr GlMesh::CoarseStandIn(const Mesh& mesh) {
     static const MeshPtr sphere = RoundShape("sphere", 0.5f, 0, 6, 10);
     static const MeshPtr capsule = RoundShape("capsule", 0.5f, 0.5f, 6, 10);
@@ -133,7 +109,6 @@ GlMesh::~GlMesh() {
 
 void GlMesh::Upload(const Mesh& source) {
     MeshPtr standIn = SmoothStandIn(source);
-    if (!standIn) standIn = OutwardFacing(source);
     UploadExact(standIn ? *standIn : source);
 }
 

@@ -37,9 +37,6 @@ public:
     /// shapes that have none. The software renderers shade vertices on the game's own thread, so
     /// thirty figures of twenty round parts each must not all carry the fine mesh.
     static MeshPtr CoarseStandIn(const Mesh& mesh);
-    /// A copy of a built-in convex shape with every triangle (and normal) turned to face outwards,
-    /// or nullptr when all already do.
-    static MeshPtr OutwardFacing(const Mesh& mesh);
 
 private:
     GLuint vao = 0, vbo = 0, ebo = 0;

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/anim/Animator.h"
 #include "platform/mesh/MeshHolder.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -448,7 +450,17 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         items.push_back(item);
     }
     if (animator) {
-        CharacterPose own = CharacterPose::Of(*animator);
+        float landed = 0;
+        if (animator->PoseWeight(AnimPose::Falling) > 0.002f) {
+            // The rigid body sits on the character object above its costume body.
+            std::optional<Vec3> velocity;
+            for (Transform* up = &object.transform; up && !velocity; up = up->Parent())
+                if (auto* body = up->Object().GetComponent<Rigidbody>(); body && body->IsDynamic())
+                    velocity = body->Velocity();
+            landed = landing.Landed(*animator, world.TransformPoint({0, 0, 0}).y, velocity,
+                                    scene.GetEngine().GetTime().time);
+        }
+        CharacterPose own = CharacterPose::Of(*animator, landed);
         Mat4 body = world * own.BodyMatrix();
         for (Transform* child : t.Children()) GatherNode(child->Object(), body, scene, false, &own);
         return;
@@ -620,9 +632,9 @@ void GlRenderer::DrawView(const CameraView& view, bool clearColor, bool drawShad
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // The engine's triangles turn clockwise on screen when their outside faces the viewer (its
-    // counter-clockwise is meant in the left-handed world's own sense); the mirrored view keeps
-    // the picture as that world shows it, so front faces are the clockwise ones.
+    // Mesh triangles turn counter-clockwise seen from outside in the world's coordinates; the view
+    // mirrors z into OpenGL's clip space, which turns them clockwise on screen, so front faces are
+    // the clockwise ones.
     glFrontFace(GL_CW);
     litShader.Use();
     SetMat(litShader.Uniform("uViewProj"), view.viewProj);
@@ -650,6 +662,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
     viewWidth = std::max(1, width);
     viewHeight = std::max(1, height);
     Gather(scene, nullptr, false);
+    landing.Forget(scene.GetEngine().GetTime().time);
     float aspect = float(viewWidth) / float(viewHeight);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const GatheredCamera& a, const GatheredCamera& b) { return a.camera->depth < b.camera->depth; });

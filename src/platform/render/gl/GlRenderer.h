@@ -154,6 +154,8 @@ private:
     std::vector<WorldLabel> worldLabels;
     LightSetup light;
     bool lightFound = false;
+    /// Whose "Falling" pose is still a fall, across frames.
+    LandingWatch landing;
     RenderStats stats;
     int viewWidth = 1, viewHeight = 1;
 };

@@ -309,6 +309,10 @@ const std::vector<NamedShape>& Shapes() {
              return One([](P2 p) { return Union(Polygon(p, {{0, 0.85f}, {0.7f, 0.05f}, {-0.7f, 0.05f}}) - 0.06f,
                                                 Box(p, {0, -0.35f}, {0.24f, 0.5f}, 0.08f)); }, c);
          }},
+        {"down", 0xffffff, [](Color c) {
+             return One([](P2 p) { return Union(Polygon(p, {{0, -0.85f}, {-0.7f, -0.05f}, {0.7f, -0.05f}}) - 0.06f,
+                                                Box(p, {0, 0.35f}, {0.24f, 0.5f}, 0.08f)); }, c);
+         }},
         {"pause", 0xffffff, [](Color c) {
              return One([](P2 p) { return Union(Box(p, {-0.32f, 0}, {0.18f, 0.7f}, 0.08f), Box(p, {0.32f, 0}, {0.18f, 0.7f}, 0.08f)); }, c);
          }},
