@@ -42,8 +42,9 @@ std::string AppUsage() {
   --realtime            pace a headless run to the wall clock
   --country-url URL     address of the country list
   --screenshot FILE     render one frame to a PNG and exit
-  --screen NAME         with --screenshot: menu, store, joining, announce, countdown, play, lineup,
-                        stats, champion or pause
+  --screen NAME         with --screenshot: menu, language, review, banner, settings, store, rewarded,
+                        joining, interstitial, announce, countdown, play, qualified, eliminated,
+                        roundover, lineup, champion, stats or pause
   --at SECONDS          with --screenshot --stage: the moment of the seeded run to render
   --size WxH            window or screenshot size (default 1280x720)
   --help                this text

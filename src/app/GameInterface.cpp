@@ -70,7 +70,9 @@ void GameInterface::BindPauseButtons() {
         boundControls = &controls->Object();
     }
     if (MainMenuPanel* menu = MainMenuPanel::Existing(); menu && boundMenu.Get() != &menu->Object()) {
-        PanelButtons::Bind(menu->Object(), "SettingsButton", openPause);
+        PanelButtons::Bind(menu->Object(), "SettingsButton", [] {
+            if (PausePanel* pause = PausePanel::Instance()) pause->OpenSettings();
+        });
         boundMenu = &menu->Object();
     }
 }

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         std::cout << AppUsage();
         return 0;
     }
+#ifdef SCRAMBLE_HAS_WINDOW
+    // A screenshot plays a game forward; it must never touch the player's saved game.
+    WindowedRunner::PrepareOptions(options);
+#endif
     GameApp app(options);
     if (options.listStages) {
         auto catalogue = app.LoadCatalogue();

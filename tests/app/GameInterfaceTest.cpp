@@ -181,6 +181,7 @@ TEST_F(GameInterfaceTest, APlayerTapsFromTheMenuThroughTheStoreIntoAStageAndPaus
     PressBack();
     ASSERT_TRUE(PausePanel::Instance()->IsActive()) << "and pauses again";
     EXPECT_EQ(engine().GetTime().timeScale, 0);
+    EXPECT_EQ(PausePanel::Instance()->titleText->text, "PAUSED");
     Image paused = Shot("pause");
     EXPECT_NE(paused.rgba, play.rgba);
     ASSERT_TRUE(Tap("MusicDown"));

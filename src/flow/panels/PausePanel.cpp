@@ -42,6 +42,16 @@ void PausePanel::Awake() {
 }
 
 void PausePanel::Open() {
+    if (titleText) titleText->text = "PAUSED";
+    Show();
+}
+
+void PausePanel::OpenSettings() {
+    if (titleText) titleText->text = "SETTINGS";
+    Show();
+}
+
+void PausePanel::Show() {
     if (!IsActive()) {
         Time& time = GetEngine().GetTime();
         timeScaleBefore = time.timeScale;
@@ -102,7 +112,8 @@ void PausePanel::Register(ComponentRegistry& registry) {
         .Field("cameraText", &PausePanel::cameraText)
         .Field("musicBar", &PausePanel::musicBar)
         .Field("effectsBar", &PausePanel::effectsBar)
-        .Field("cameraBar", &PausePanel::cameraBar);
+        .Field("cameraBar", &PausePanel::cameraBar)
+        .Field("titleText", &PausePanel::titleText);
 }
 
 }  // namespace scramble

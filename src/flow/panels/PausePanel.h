@@ -20,6 +20,8 @@ public:
     Ref<TextLabel> musicText, effectsText, cameraText;
     /// Bars filled to each setting's share of its range.
     Ref<ImageView> musicBar, effectsBar, cameraBar;
+    /// The card's heading: "PAUSED" over a round, "SETTINGS" from the main menu.
+    Ref<TextLabel> titleText;
 
     // Live state.
     /// Set by the quit button; the front end ends the run when it sees it.
@@ -27,8 +29,10 @@ public:
 
     /// Hides the panel, binds its buttons and reads the saved settings.
     void Awake() override;
-    /// Shows the panel and stops game time.
+    /// Shows the panel as the pause screen and stops game time.
     void Open() override;
+    /// Shows the panel as the settings screen (the main menu's button); game time stops as well.
+    void OpenSettings();
     /// Hides the panel and lets game time run again at the scale it had.
     void Close() override;
     void OnResume();
@@ -46,6 +50,7 @@ public:
     static void Register(ComponentRegistry& registry);
 
 private:
+    void Show();
     void Refresh();
 
     std::unique_ptr<GameSettings> settings;
