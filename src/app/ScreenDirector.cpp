@@ -126,11 +126,11 @@ Expected<bool> ScreenDirector::Reach(std::string_view screen) {
     if (screen == "interstitial") return ReachInterstitial();
     if (screen == "rewarded") return ReachRewarded();
     if (screen == "settings") {
-        // The main menu's settings button opens the same screen as the pause button.
+        // The main menu's settings button opens the pause card under its own heading.
         if (auto r = ReachMenu(); !r) return r;
         PausePanel* pause = PausePanel::Instance();
         if (!pause) return Error{"the game has no settings screen"};
-        pause->Open();
+        pause->OpenSettings();
         Play(0.2);
         return true;
     }
