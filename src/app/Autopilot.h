@@ -3,25 +3,46 @@
 // thumb would: it sets the movement joystick's two values and presses the jump button, so that the
 // avatar moves through the same controller, camera and mover code as in play.
 //
-// It follows the course: through the checkpoints ahead along the course's forward ("CamyTest") to
-// the goal of a race, or to the middle of the arena of an elimination stage, jumping when it stops
-// making headway or the floor ahead ends. It is a fair player, not a perfect one: each round it draws
-// how steady its aim is and how often it hesitates, so it qualifies in some seeds and not in others.
-// Its draws come from a generator of its own, so that the game's own draws do not depend on it.
+// It plays each minigame the way a player watching the screen would, from what the screen shows:
+// - a race: through the checkpoints ahead along the course's forward ("CamyTest") to the goal,
+//   jumping when it stops making headway or the floor ahead ends;
+// - the coins: to the nearest coin still lying; the daisy: after the daisy;
+// - the hidden path: onto the tiles it has seen light up, row by row, guessing only when it has
+//   waited a while and nobody has shown the way;
+// - a match floor: it watches the flashes, and once the boards show the target it runs to a tile
+//   it saw bear that picture (or one that shows it now), then stands on it;
+// - a hexagon floor: on and on to hexagons still standing on its level, away from the crowd;
+// - any other arena: to the spot of the floor farthest from what is coming (bombs, hammers,
+//   sliding blocks), from the crowd and from the edges.
+// It is a fair player, not a perfect one: each round it draws how steady its aim is, how often it
+// hesitates, how quickly it reacts and how well it remembers, so it qualifies in some seeds and not
+// in others. Its draws come from a generator of its own, so that the game's own draws do not depend
+// on it.
 #include <cstdint>
+#include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/SpriteRef.h"
 
 namespace scramble {
 
 class Button;
+class CoinRandom;
+class DaisyObject;
 class Engine;
+class HexagonObject;
+class JumpObject;
 class Joystick;
+class MatchGroundObject;
+class MatchLevelObject;
+class PhysicsWorld;
 class SceneObject;
 class StageObject;
+class TipToeObject;
 
 class Autopilot {
 public:
@@ -33,6 +54,10 @@ public:
     /// Jump presses so far.
     int JumpCount() const { return jumps; }
 
+    /// How the autopilot reads the course of the round being played.
+    enum class Plan { Race, Coins, Daisy, HiddenPath, MatchFloor, HexFloor, Arena };
+    Plan CurrentPlan() const { return plan; }
+
 private:
     // How this round is played, drawn when a stage starts.
     struct Style {
@@ -42,11 +67,33 @@ private:
         float hesitationRate = 0;
         /// Share of a full push on the joystick.
         float push = 1;
+        /// Seconds between looks at an arena for a better spot.
+        float reaction = 0.3f;
+        /// Chance of remembering a picture seen flash on a match floor.
+        float memory = 1;
+        /// Seconds it waits at the hidden path's edge for someone to show the way before guessing.
+        float patience = 2;
+        /// Chance of mistiming the jump over a sweeping bar.
+        float barMiss = 0;
     };
 
-    void LearnCourse(StageObject& stage);
+    void LearnCourse(Engine& engine, StageObject& stage);
     /// Where to go from `position`, on the floor plane; the zero vector to stand still.
-    Vec3 Heading(const Vec3& position, double now);
+    Vec3 Heading(Engine& engine, const Vec3& position, double now);
+    Vec3 RaceTarget(const Vec3& position) const;
+    bool CoinTarget(const Vec3& position, Vec3& target) const;
+    bool HiddenPathTarget(const Vec3& position, double now, Vec3& target);
+    bool MatchTarget(const Vec3& position, Vec3& target);
+    bool HexTarget(Engine& engine, const Vec3& position, Vec3& target);
+    Vec3 ArenaSpot(Engine& engine, const Vec3& position, double now);
+    /// Whether a sweeping bar is about to reach the avatar: time to jump.
+    bool BarComing(Engine& engine, const Vec3& position);
+    /// The row of the hidden path at `along` the course: -1 before it, the row count beyond it.
+    int PathRowOf(float along) const;
+    /// Towards `target`, with this round's wobble; zero when there.
+    Vec3 Towards(const Vec3& position, const Vec3& target, double now, float arrivedRadius);
+    void WatchMatchFloor();
+    void WatchHiddenPath();
     /// Whether the floor ends ahead: true to jump now; may clear `heading` to wait at the edge.
     bool AtEdge(Engine& engine, const Vec3& position, Vec3& heading, double now);
     void Press(Button* jump, double now);
@@ -57,18 +104,44 @@ private:
 
     // The course of the round being played.
     Ref<StageObject> course;
+    Plan plan = Plan::Race;
     Vec3 courseForward{0, 0, 1};
     /// Checkpoints then goals, sorted along the course's forward.
     std::vector<Vec3> waypoints;
     Vec3 arenaCentre{};
-    /// Half the size of the arena's start area, x and z.
-    Vec3 arenaHalfSize{1, 0, 1};
-    bool isElimination = false;
+    /// Spots of the arena's floor, each with how far its floor reaches around it (up to a few units).
+    struct Spot {
+        Vec3 position;
+        float room = 0;
+    };
+    std::vector<Spot> arenaSpots;
+    Ref<CoinRandom> coins;
+    Ref<DaisyObject> daisy;
+    Ref<MatchLevelObject> matchFloor;
+    std::vector<Ref<TipToeObject>> pathTiles;
+    /// The hidden path's rows, by their place along the course.
+    std::vector<float> pathRows;
+    std::vector<Ref<HexagonObject>> hexagons;
     Style style;
 
     // Live state.
-    Vec3 wanderTarget{};
-    double nextWander = 0;
+    Vec3 spotTarget{};
+    bool hasSpot = false;
+    double nextLook = 0;
+    Ref<HexagonObject> hexTarget;
+    // What the autopilot has seen on the match floor this cycle: tile -> picture.
+    std::map<const MatchGroundObject*, SpriteRef> seenPictures;
+    std::set<const MatchGroundObject*> flashing;
+    float lastThinkTimer = 0;
+    Ref<MatchGroundObject> matchChoice;
+    // What it has seen of the hidden path: tiles that lit up, tiles that opened.
+    std::set<const TipToeObject*> seenSolid, seenFalse;
+    double pathWaitSince = -1;
+    Ref<TipToeObject> pathGuess;
+    // Each sweeper's heading at the last frame, to read how fast it turns.
+    std::map<const void*, float> sweeperHeadings;
+    bool barWasComing = false, barMissed = false;
+
     float wobble = 0;
     double nextWobble = 0;
     double hesitateUntil = -1;

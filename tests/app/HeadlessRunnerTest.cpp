@@ -88,6 +88,7 @@ TEST_F(HeadlessRun, GamesInARowKeepTheFieldSizesAndSaveExactlyTheAwards) {
     ASSERT_EQ(run.status, 0) << run.printed;
 
     int games = 0, previousRound = 0, gameAwards = 0, savedBefore = 0;
+    json previous;
     for (const json& line : run.lines) {
         if (line["type"] == "round") {
             int round = line["round"];
@@ -96,6 +97,16 @@ TEST_F(HeadlessRun, GamesInARowKeepTheFieldSizesAndSaveExactlyTheAwards) {
             // when the player arrived after the race quota filled and still carries on.
             int quotaField = round == 1 ? 30 : round == 2 ? 20 : 10;
             EXPECT_TRUE(field == quotaField || (round > 1 && field == quotaField + 1)) << line;
+            if (round > 1) {
+                EXPECT_EQ(previous["player"], "qualified") << line;
+                if (field == quotaField + 1) {
+                    EXPECT_TRUE(previous["elimination"] == false && previous["qualified"] == previous["quota"])
+                        << previous;
+                }
+            }
+            if (round == 3 && line["player"] != "eliminated") {
+                EXPECT_EQ(line["player"], "champion") << line;
+            }
             EXPECT_EQ(round, previousRound + 1) << line;
             EXPECT_EQ(line["game"], games + 1) << line;
             EXPECT_GT(line["seconds"].get<double>(), 0) << line;
@@ -103,12 +114,18 @@ TEST_F(HeadlessRun, GamesInARowKeepTheFieldSizesAndSaveExactlyTheAwards) {
             EXPECT_LE(line[isElimination ? "eliminated" : "qualified"].get<int>(), line["quota"].get<int>())
                 << line;
             previousRound = round;
+            previous = line;
             gameAwards += line["money_awarded"].get<int>();
         } else {
             ASSERT_EQ(line["type"], "game");
             ++games;
             EXPECT_EQ(line["game"], games);
             EXPECT_EQ(line["round"], previousRound) << line;
+            // A game ends with the player out, or with the title after the final.
+            EXPECT_EQ(line["outcome"], previous["player"] == "champion" ? "champion" : "out") << line;
+            if (previousRound < 3) {
+                EXPECT_EQ(previous["player"], "eliminated") << line;
+            }
             EXPECT_EQ(line["money_awarded"], gameAwards) << line;
             // What the game saved is what it had plus what it paid, nothing more.
             EXPECT_EQ(line["money"].get<int>(), savedBefore + gameAwards) << line;
