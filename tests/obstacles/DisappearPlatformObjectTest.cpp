@@ -1,5 +1,6 @@
 // The disappearing platform: a draw of 0 to 40 holds, 41 to 100 opens it for three seconds.
 #include "ObstacleCourse.h"
+#include "bots/EnemyObject.h"
 #include "obstacles/DisappearPlatformObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -62,6 +63,47 @@ TEST_F(ObstacleCourse, ADisappearingPlatformTakesItsUnknownLookTwoSecondsAfterTh
     EXPECT_EQ(platform.meshRenderer->sharedMaterial, platform.solidMaterial);
     Simulate(0.2f);
     EXPECT_EQ(platform.meshRenderer->sharedMaterial, platform.unknownMaterial);
+}
+
+TEST_F(ObstacleCourse, AnOpeningPlatformDropsEveryRiderAndEachNewContactDrawsAgain) {
+    REQUIRE_STATIC_CONTACTS();
+    auto& platform = *Spawn("Obstacles/DisappearPlatform").GetComponent<DisappearPlatformObject>();
+    Collider& collider = *platform.Object().GetComponent<Collider>();
+    // Two riders on whom it held.
+    PlayerObject& player = AddPlayer({-1.3f, 0.35f, -1.0f});
+    RigNextDraw(0, 101, 10);
+    ASSERT_TRUE(RunUntil([&] { return platform.enterObject.size() == 1; }, 1));
+    EnemyObject& rider = AddBot({1.3f, 0.35f, -1.0f});
+    RigNextDraw(0, 101, 40);
+    ASSERT_TRUE(RunUntil([&] { return platform.enterObject.size() == 2; }, 1));
+    // A third draws high: switching the collider off ends all three contacts at once, so the
+    // list of riders is empty while it is open, and nobody is left behind in it when it returns.
+    EnemyObject& opener = AddBot({0, 0.35f, 1.3f});
+    RigNextDraw(0, 101, 41);
+    ASSERT_TRUE(RunUntil([&] { return !collider.IsEnabled(); }, 1));
+    double opened = Now();
+    EXPECT_TRUE(platform.enterObject.empty());
+    // The last contact ended at the opening: the unknown look follows 2 seconds later.
+    platform.meshRenderer->sharedMaterial = platform.solidMaterial;
+    Simulate(1.9f);
+    EXPECT_EQ(platform.meshRenderer->sharedMaterial, platform.solidMaterial);
+    Simulate(0.2f);
+    EXPECT_EQ(platform.meshRenderer->sharedMaterial, platform.unknownMaterial);
+    EXPECT_LT(player.GetTransform().Position().y, -1.0f) << "all three fell";
+    EXPECT_LT(rider.GetTransform().Position().y, -1.0f);
+    EXPECT_LT(opener.GetTransform().Position().y, -1.0f);
+    ASSERT_TRUE(RunUntil([&] { return collider.IsEnabled(); }, 1.5f));
+    EXPECT_NEAR(Now() - opened, 3.0, 1.5 * kFrame);
+    EXPECT_TRUE(platform.enterObject.empty());
+
+    // Back, it draws for the next contact as for any other: one draw, one opening, 3 seconds.
+    Teleport(player, {0, 0.35f, 0});
+    RigNextDraw(0, 101, 100);
+    ASSERT_TRUE(RunUntil([&] { return !collider.IsEnabled(); }, 1));
+    opened = Now();
+    EXPECT_TRUE(platform.enterObject.empty());
+    ASSERT_TRUE(RunUntil([&] { return collider.IsEnabled(); }, 3.5f));
+    EXPECT_NEAR(Now() - opened, 3.0, 1.5 * kFrame);
 }
 
 }  // namespace

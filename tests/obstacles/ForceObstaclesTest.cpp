@@ -1,4 +1,5 @@
 // The force obstacles: bombs and their summoner, hammers, cannons, pillows, bumpers, sticky floors.
+#include <algorithm>
 #include <cmath>
 
 #include "ObstacleCourse.h"
@@ -7,11 +8,14 @@
 #include "obstacles/BombSummoner.h"
 #include "obstacles/BounceObject.h"
 #include "obstacles/CannonObject.h"
+#include "obstacles/HammerObject.h"
 #include "obstacles/HammerSummoner.h"
+#include "obstacles/JumpPushObject.h"
 #include "obstacles/PillowObject.h"
 #include "obstacles/SlowObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSourceMarker.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerObject.h"
@@ -196,6 +200,86 @@ TEST_F(ObstacleCourse, APillowThatIsNoTriggerIgnoresEveryContact) {
     EXPECT_FALSE(pillow.isEnabled);
     EXPECT_TRUE(pillow.Object().GetComponent<NavSourceMarker>()->IsEnabled());
     EXPECT_FALSE(waiting.navMeshAgent->IsEnabled());
+}
+
+/// An untagged dynamic box of about a contestant's size, resting with its base at `base`.
+SceneObject& Crate(Scene& scene, Vec3 base) {
+    SceneObject& crate = scene.CreateObject("Crate");
+    crate.transform.SetPosition(base + Vec3(0, 0.5f, 0));
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    return crate;
+}
+
+/// The hammer's throw as the rule gives it: strength 50 at hammer + up, fading to nothing 5 units away,
+/// directed from a centre lowered by 6, for a body of mass 1 at rest.
+Vec3 HammerThrow(const Vec3& hammer, const Vec3& massCentre) {
+    Vec3 centre = hammer + Vec3::Up();
+    float falloff = 1 - Distance(massCentre, centre) / HammerObject::kRadius;
+    Vec3 from = centre - Vec3::Up() * HammerObject::kUpwardLift;
+    return (massCentre - from).Normalized() * (HammerObject::kStrength * falloff);
+}
+
+TEST_F(ObstacleCourse, AHammerThrowsTheContestantItHitsAndNothingElseAndStaysAsItIs) {
+    Floor({0, 0, 0}, {60, 1, 60});
+    EnemyObject& struck = AddBot({0, 0.02f, 0});
+    EnemyObject& walker = AddBot({-10, 0.02f, -3});
+    // One dropped as the summoner drops it (a little off the bot's centre, as on a running bot), one
+    // lying in the walker's way, one lying under an untagged crate that is about to land on it.
+    SceneObject& dropped = Spawn("Obstacles/Hammer", {0.9f, HammerSummoner::kDropHeight, 0});
+    SceneObject& lying = Spawn("Obstacles/Hammer", {-10, 0.6f, 0});
+    SceneObject& underCrate = Spawn("Obstacles/Hammer", {10, 0.6f, 0});
+    Frames(20);
+    Vec3 head = underCrate.transform.Position();
+    SceneObject& crate = Crate(scene(), head + Vec3(0.8f, 0.75f, 0));
+    float crateStart = crate.transform.Position().y;
+
+    // The frame of the hit: the bot, at rest until then, has exactly the hammer's throw.
+    ASSERT_TRUE(RunUntil([&] { return struck.rigidbody->Velocity().Length() > 1; }, 2));
+    Vec3 expected = HammerThrow(dropped.transform.Position(), struck.GetTransform().Position() + Vec3(0, 1, 0));
+    EXPECT_LT(Distance(struck.rigidbody->Velocity(), expected), 0.05f)
+        << "got " << struck.rigidbody->Velocity().x << ", " << struck.rigidbody->Velocity().y << ", "
+        << struck.rigidbody->Velocity().z;
+    EXPECT_GT(expected.y, 20.0f) << "mostly up";
+
+    // Walking into a hammer that lies about throws the walker up and back.
+    LegsOf(walker).direction = {0, 0, 1};
+    float highest = 0, crateHighest = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        if (walker.rigidbody->Velocity().y > 1) LegsOf(walker).direction = {};
+        highest = std::max(highest, walker.GetTransform().Position().y);
+        crateHighest = std::max(crateHighest, crate.transform.Position().y);
+    }
+    EXPECT_GT(highest, 2.0f) << "thrown up";
+    EXPECT_LT(walker.GetTransform().Position().z, -1.0f) << "and away from the hammer";
+    EXPECT_LT(crateHighest, crateStart + 0.05f) << "an untagged body lands on a hammer, unthrown";
+    for (SceneObject* hammer : {&dropped, &lying, &underCrate}) {
+        EXPECT_TRUE(hammer->ActiveSelf()) << "a hammer is not removed";
+        EXPECT_TRUE(hammer->GetComponent<HammerObject>()->IsEnabled());
+    }
+}
+
+TEST_F(ObstacleCourse, APushPadThrowsAContestantUpAndAlongItsFacingButNotAnUntaggedBody) {
+    REQUIRE_STATIC_CONTACTS();
+    Floor({0, 0, 0}, {60, 1, 60});
+    // Both pads face +x.
+    Spawn("Obstacles/PushPad", {0, 0, 0}).transform.SetEulerAngles({0, 90, 0});
+    Spawn("Obstacles/PushPad", {0, 0, 10}).transform.SetEulerAngles({0, 90, 0});
+    SceneObject& crate = Crate(scene(), {0, 0.6f, 10});
+    PlayerObject& player = AddPlayer({0, 0.25f, 0});
+    float highest = 0, crateHighest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        highest = std::max(highest, player.GetTransform().Position().y);
+        crateHighest = std::max(crateHighest, crate.transform.Position().y);
+    }
+    Vec3 at = player.GetTransform().Position();
+    EXPECT_GT(highest, 1.0f) << "up";
+    EXPECT_GT(at.x, 1.5f) << "along the pad's facing";
+    EXPECT_LT(std::abs(at.z), 0.5f) << "and nowhere else";
+    EXPECT_LT(crateHighest, 1.1f + 0.05f) << "an untagged body only lands on the pad";
+    EXPECT_LT(std::abs(crate.transform.Position().x), 0.1f);
 }
 
 TEST_F(ObstacleCourse, ABumperKicksWithAWholeStrengthFrom500To899) {

@@ -1,4 +1,5 @@
-// The moving hazards (gate, drawbridge, sweeper) and the pickups (coins, daisy) with their reports.
+// The moving hazards (windmill, gate, drawbridge, sweeper) and the pickups (coins, daisy) with their reports.
+#include <algorithm>
 #include <cmath>
 
 #include "ObstacleCourse.h"
@@ -10,6 +11,7 @@
 #include "obstacles/DaisyObject.h"
 #include "obstacles/GateObject.h"
 #include "obstacles/JumpObject.h"
+#include "obstacles/WindmillObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -17,6 +19,82 @@
 
 namespace scramble::testing {
 namespace {
+
+/// The signed difference a - b of two angles in degrees, in (-180, 180].
+float AngleGap(float a, float b) {
+    float d = std::fmod(a - b, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+struct WindmillRow {
+    float speed;
+    Vec3 authored;  // the windmill's own rotation; the turn is about its z axis whatever it is
+};
+
+class WindmillObjectTest : public ObstacleCourse, public ::testing::WithParamInterface<WindmillRow> {};
+
+TEST_P(WindmillObjectTest, TheRotorAddsItsSpeedToItsZAngleEveryFrameFromTheMomentItIsShown) {
+    const WindmillRow row = GetParam();
+    SceneObject& mill = Spawn("Obstacles/Windmill", {0, 8, 0});
+    mill.transform.SetEulerAngles(row.authored);
+    WindmillObject& rotor = *mill.GetComponentInChildren<WindmillObject>();
+    rotor.speedRotation = row.speed;
+    Transform& blade = *rotor.GetTransform().Find("Blade 1");
+    Vec3 hub = rotor.GetTransform().Position();
+    // Not started: the windmill does not wait for the stage.
+    for (int second = 1; second <= 3; ++second) {
+        Frames(60);
+        Vec3 e = rotor.GetTransform().EulerAngles();
+        EXPECT_NEAR(AngleGap(e.x, row.authored.x), 0, 0.05f);
+        EXPECT_NEAR(AngleGap(e.y, row.authored.y), 0, 0.05f);
+        EXPECT_NEAR(AngleGap(e.z, row.authored.z + row.speed * float(second)), 0, 0.05f) << "after " << second << " s";
+    }
+    // The blades turn with it, about the hub.
+    Quat expected = Quat::Euler(row.authored + Vec3(0, 0, row.speed * 3));
+    EXPECT_LT(Distance(blade.Position(), hub + expected * Vec3(0, 2.6f, 0)), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindmillObjectTest,
+                         ::testing::Values(WindmillRow{40, {0, 0, 0}}, WindmillRow{-75, {20, 90, 10}},
+                                           WindmillRow{150, {0, 180, 0}}));
+
+TEST_F(ObstacleCourse, TheDrawbridgeChangesEveryFourToSixSecondsAndTurnsInHalfASecond) {
+    BridgeObject& bridge = *Spawn("Obstacles/Drawbridge").GetComponent<BridgeObject>();
+    Transform& half = bridge.bridges[0]->transform;
+    auto pitch = [&] {
+        float x = half.LocalEulerAngles().x;
+        return x > 180 ? x - 360 : x;
+    };
+    double shown = Now();
+    std::vector<double> changes;
+    bool was = bridge.isOpen;
+    float midway = 0;
+    while (Now() - shown < 40) {
+        Frame();
+        if (bridge.isOpen == was) continue;
+        was = bridge.isOpen;
+        changes.push_back(Now() - shown);
+        if (changes.size() == 1) {
+            Simulate(0.25f);
+            midway = pitch();
+        }
+    }
+    ASSERT_GE(changes.size(), 6u);
+    EXPECT_NEAR(changes[0], 5.0, 1.5 * kFrame);
+    EXPECT_LT(midway, -1.0f) << "on its way a quarter second after the change";
+    EXPECT_GT(midway, -BridgeObject::kOpenAngle + 1.0f) << "but not there yet";
+    double shortest = 10, longest = 0;
+    for (size_t i = 1; i < changes.size(); ++i) {
+        double gap = changes[i] - changes[i - 1];
+        EXPECT_GE(gap, 4.0 - 1.5 * kFrame);
+        EXPECT_LE(gap, 6.0 + 1.5 * kFrame);
+        shortest = std::min(shortest, gap);
+        longest = std::max(longest, gap);
+    }
+    EXPECT_GT(longest - shortest, 0.1) << "each wait is drawn anew";
+}
 
 struct GateRow {
     float startHeight;
@@ -86,8 +164,11 @@ TEST_P(JumpObjectTest, TheSweeperIsStillBeforeTheStartAndSpeedsUpOnlyWhenAsked) 
     sweeper.increaseSpeed = row.increase;
     sweeper.isIncrease = row.isIncrease;
     float speed = sweeper.speedRotate;
+    // Knocked askew before the start: it stays as it is until it turns, and then turns level.
+    sweeper.GetTransform().SetEulerAngles({4, 0, 3});
     Simulate(2.0f);
     EXPECT_NEAR(sweeper.GetTransform().EulerAngles().y, 0, 1e-3f) << "still before the start";
+    EXPECT_NEAR(sweeper.GetTransform().EulerAngles().x, 4, 1e-3f);
     SetStarted(true);
     float turned = 0, last = 0;
     for (int i = 0; i < 120; ++i) {
@@ -96,7 +177,8 @@ TEST_P(JumpObjectTest, TheSweeperIsStillBeforeTheStartAndSpeedsUpOnlyWhenAsked) 
         float step = std::fmod(y - last + 360, 360.0f);
         turned += step;
         last = y;
-        EXPECT_NEAR(sweeper.GetTransform().EulerAngles().x, 0, 1e-2f);
+        EXPECT_NEAR(AngleGap(sweeper.GetTransform().EulerAngles().x, 0), 0, 1e-2f);
+        EXPECT_NEAR(AngleGap(sweeper.GetTransform().EulerAngles().z, 0), 0, 1e-2f);
     }
     if (row.speedsUp) {
         EXPECT_NEAR(sweeper.speedRotate, speed + 120 * row.increase, 1e-3f) << "once per frame, not per second";

@@ -120,5 +120,18 @@ TEST_F(SeeSawObjectTest, ThePlayerSteppingOnDoesNotStopTheLevelling) {
     EXPECT_TRUE(RunUntil([&] { return engine().GetTweens().IsTweening(seeSaw->Object()); }, 2));
 }
 
+TEST_F(SeeSawObjectTest, ABotThatDropsOutOnTheBoardLeavesItFreeToLevel) {
+    Simulate(4.5f);
+    EnemyObject& bot = AddBot(OnBoard(0.3f));
+    ASSERT_TRUE(RunUntil([&] { return !seeSaw->seeSawObjectList.empty(); }, 1.5f));
+    ASSERT_EQ(seeSaw->timer, -1.0f);
+    // Its collider goes with it, and so does its contact: the board is empty again.
+    bot.Object().SetActive(false);
+    EXPECT_TRUE(seeSaw->seeSawObjectList.empty());
+    EXPECT_EQ(body->angularDrag, SeeSawObject::kFreeAngularDrag);
+    EXPECT_NEAR(seeSaw->timer, 2.0f, 1e-4f);
+    EXPECT_TRUE(RunUntil([&] { return engine().GetTweens().IsTweening(seeSaw->Object()); }, 2.1f));
+}
+
 }  // namespace
 }  // namespace scramble::testing

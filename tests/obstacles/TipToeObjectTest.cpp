@@ -178,5 +178,39 @@ TEST_F(TipToeObjectTest, RandomPositionsLieOnTheTileAndAnEmptyTrailGivesTheOrigi
     EXPECT_EQ(trail->GetRandomPosition(1), Vec3::Zero()) << "past the end of the trail";
 }
 
+TEST_F(TipToeObjectTest, AnOpenFalseTileHoldsNobodyAndEveryLaterTouchOpensItAgain) {
+    REQUIRE_STATIC_CONTACTS();
+    PlayerObject& player = AddPlayer({0, 0.25f, -4});
+    Teleport(player, Above(*falseB));
+    ASSERT_TRUE(RunUntil([&] { return !falseB->collider->IsEnabled(); }, 1));
+    // The switched-off collider ended the contact: the tile keeps no rider while it is open.
+    EXPECT_TRUE(falseB->enterObject.empty());
+    EXPECT_EQ(falseB->meshRenderer->sharedMaterial, falseB->unknownMaterial);
+    ASSERT_TRUE(RunUntil([&] { return falseB->collider->IsEnabled(); }, 3.1f));
+    // A bot stepping on after it closed opens it for 3 seconds from its own touch.
+    Teleport(*bots[0], Above(*falseB));
+    ASSERT_TRUE(RunUntil([&] { return !falseB->collider->IsEnabled(); }, 1));
+    double opened = Now();
+    EXPECT_TRUE(falseB->enterObject.empty());
+    ASSERT_TRUE(RunUntil([&] { return falseB->collider->IsEnabled(); }, 3.5f));
+    EXPECT_NEAR(Now() - opened, 3.0, 1.5 * kFrame);
+    EXPECT_EQ(falseB->meshRenderer->sharedMaterial, falseB->unknownMaterial);
+    EXPECT_TRUE(trail->tipToeObjectList.empty()) << "a false tile never joins the trail";
+}
+
+TEST_F(TipToeObjectTest, AContestantThatDropsOutOnALitTileNoLongerKeepsItLit) {
+    REQUIRE_STATIC_CONTACTS();
+    ASSERT_TRUE(StepOn(*bots[0], *solidA));
+    ASSERT_TRUE(Lit(*solidA));
+    // Out of the stage: its collider goes, and with it its contact.
+    bots[0]->Object().SetActive(false);
+    EXPECT_TRUE(solidA->enterObject.empty());
+    Simulate(1.9f);
+    EXPECT_TRUE(Lit(*solidA));
+    Simulate(0.2f);
+    EXPECT_EQ(solidA->meshRenderer->sharedMaterial, solidA->unknownMaterial);
+    EXPECT_EQ(trail->tipToeObjectList.size(), 1u);
+}
+
 }  // namespace
 }  // namespace scramble::testing
