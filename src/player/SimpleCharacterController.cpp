@@ -175,6 +175,7 @@ void SimpleCharacterController::ApplyPlatformDisplacement(const PlatformDisplace
     Transform& t = GetTransform();
     t.Translate(d.deltaPosition);
     t.RotateAround(t.Up(), d.deltaUpRotation);
+    if (CharacterMover* m = mover.Get()) m->SyncBody();
 }
 
 // ---- the rest of the game ----

@@ -187,9 +187,38 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (Rigidbody* rb = body.Get(); rb && rb->isPenetrated) centre = Depenetrate(centre);
-    centre = Slide(centre, displacement, contacts, canClimbSteps, canClimbSteepSlopes);
+    float down = -Dot(displacement, up);
+    if (down > 0) {
+        // Sideways first, then straight down (the ground clamp, a fall): the drop needs only the
+        // cheap probe of the lower cap, and a grounded move no longer starts with a sweep that
+        // meets the floor at once and has to slide off it.
+        centre = Slide(centre, displacement + up * down, contacts, canClimbSteps, canClimbSteepSlopes);
+        centre = Drop(centre, down, contacts);
+    } else {
+        centre = Slide(centre, displacement, contacts, canClimbSteps, canClimbSteepSlopes);
+    }
     GetTransform().Translate(centre - start);
+    SyncBody();
     ApplyWeight(contacts);
+}
+
+Vec3 CharacterMover::Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts) {
+    SweepHit hit;
+    if (!SweepDown(centre, distance, hit)) return centre - up * distance;
+    if (!IsFloor(hit.normal)) {
+        // Too steep to stand on: slide down along it as any other move would.
+        return Slide(centre, -up * distance, contacts, false, canClimbSteepSlopes);
+    }
+    // Stop a skin short of the surface, measured along its normal, as Slide does.
+    float back = kSkin / std::max(Dot(hit.normal, up), 0.2f);
+    contacts.push_back({hit.point, hit.normal, hit.collider});
+    return centre - up * std::max(0.0f, hit.distance - back);
+}
+
+void CharacterMover::SyncBody() {
+    Rigidbody* rb = body.Get();
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (rb && world) world->SyncDriven(*rb);
 }
 
 Vec3 CharacterMover::Slide(Vec3 centre, Vec3 remaining, std::vector<MoveContact>& contacts, bool steps,
@@ -344,6 +373,7 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
     if (rb.isPenetrated) centre = Depenetrate(centre);
     if (loose && v == Vec3::Zero() && FloorBelow(centre)) {
         GetTransform().Translate(centre - start);
+        SyncBody();
         return;
     }
     if (v != Vec3::Zero() || loose) {
@@ -379,6 +409,7 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
         rb.SetVelocity(v);
     }
     GetTransform().Translate(centre - start);
+    SyncBody();
 }
 
 void CharacterMover::Register(ComponentRegistry& registry) {

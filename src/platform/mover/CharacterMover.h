@@ -89,6 +89,10 @@ public:
     bool SweepDown(const Vec3& centre, float distance, SweepHit& hit);
 
     void DriveStep(Rigidbody& body, float dt) override;
+    /// Brings the rigid body's collision pose up to the transform at once (Move and the push do
+    /// this themselves); for whoever moves the contestant otherwise within a frame, such as a
+    /// platform's carry, so that contestants moving after it sweep against where it is.
+    void SyncBody();
 
     static void Register(ComponentRegistry& registry);
 
@@ -99,6 +103,7 @@ public:
 private:
     Vec3 Slide(Vec3 centre, Vec3 displacement, std::vector<MoveContact>& contacts, bool steps, bool steepSlopes);
     bool TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts);
+    Vec3 Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts);
     Vec3 Depenetrate(Vec3 centre);
     bool FloorBelow(const Vec3& centre);
     bool RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal);

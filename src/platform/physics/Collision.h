@@ -15,7 +15,8 @@ struct ContactPoint {
     Vec3 point;
     /// Unit normal pointing from the other collider towards the receiving one.
     Vec3 normal;
-    /// Gap between the two surfaces; negative while they overlap. World units.
+    /// Gap between the two surfaces; negative while they overlap. World units. At most the contact
+    /// offset when a contact begins; a contestant's lasting contact reaches up to PhysicsWorld::kContactKeep.
     float separation = 0;
 };
 

@@ -87,10 +87,12 @@ struct CaptureResult : btManifoldResult {
     std::vector<CapturedPoint>* out;
     CaptureResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, std::vector<CapturedPoint>* o)
         : btManifoldResult(w0, w1), out(o) {
-        m_closestPointDistanceThreshold = PhysicsWorld::kContactOffset;
+        // As far as a lasting contact reaches; FindPairs keeps the points beyond the contact
+        // offset only for pairs that were touching in the step before.
+        m_closestPointDistanceThreshold = PhysicsWorld::kContactKeep;
     }
     void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
-        if (depth > PhysicsWorld::kContactOffset) return;
+        if (depth > PhysicsWorld::kContactKeep) return;
         // The algorithm's own order (its manifold's) gives the normal's sense.
         bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
         const btCollisionObjectWrapper* a = swapped ? m_body1Wrap : m_body0Wrap;
@@ -275,7 +277,7 @@ void PhysicsWorld::Rebuild() {
         std::vector<Collider*> parts;
         for (Collider* c : colliders)
             if (!c->isTrigger && BodyFor(*c) == b) parts.push_back(c);
-        if (!b->body || parts != b->parts) {
+        if (!b->body || parts != b->parts || b->builtDriven != (b->driver != nullptr)) {
             DropBody(*b);
             b->parts = std::move(parts);
         }
@@ -334,10 +336,16 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     Quat rotation = t.Rotation();
     btCollisionShape* shape = nullptr;
     b.compound.reset();
-    if (b.parts.size() == 1 && &b.parts[0]->Object() == &b.Object() && b.parts[0]->center == Vec3::Zero()) {
+    b.builtDriven = b.driver != nullptr;
+    if (!b.builtDriven && b.parts.size() == 1 && &b.parts[0]->Object() == &b.Object() &&
+        b.parts[0]->center == Vec3::Zero()) {
         shape = b.parts[0]->shape.get();
     } else {
         b.compound = std::make_unique<btCompoundShape>(false, int(b.parts.size()));
+        // A contestant's lasting contacts reach kContactKeep; Bullet pads bounding boxes by the
+        // contact offset only, so the compound's margin (which only widens its box) makes up the
+        // rest and the broadphase keeps the pair while the gap is within reach.
+        if (b.builtDriven) b.compound->setMargin(kContactKeep - kContactOffset);
         Quat inv = rotation.Inverse();
         for (Collider* c : b.parts) {
             Vec3 local = inv * (ShapeCentre(*c) - position);
@@ -506,6 +514,18 @@ void PhysicsWorld::Simulate(float dt) {
     stepping = false;
 }
 
+void PhysicsWorld::SyncDriven(Rigidbody& b) {
+    if (!b.body || b.appliedMode != 2) return;
+    btRigidBody& rb = *b.body;
+    Transform& t = b.GetTransform();
+    btTransform pose = ToBt(t.Rotation(), t.Position());
+    // A jump of more than a unit is a placement, as in SyncIn: no velocity from it.
+    if ((rb.getInterpolationWorldTransform().getOrigin() - pose.getOrigin()).length2() > 1.0f)
+        rb.setInterpolationWorldTransform(pose);
+    rb.setWorldTransform(pose);
+    bt->world.updateSingleAabb(&rb);
+}
+
 void PhysicsWorld::SyncIn(float dt) {
     Sync();
     if (gravity != appliedGravity) {
@@ -590,7 +610,7 @@ void PhysicsWorld::FindPairs() {
     // One point between Bullet objects o0 and o1; normalOnB lies on o1 and points towards o0.
     auto add = [&](const btCollisionObject* o0, const btCollisionObject* o1, int index0, int index1,
                    const btVector3& onA0, const btVector3& onB1, const btVector3& normalOnB, float distance) {
-        if (distance > kContactOffset) return;
+        if (distance > kContactKeep) return;
         if (distance < -kPenetrationSlop) {
             // Something moved into a contestant (a platform, a tilting see-saw): its mover
             // pushes it out before its next move.
@@ -605,6 +625,7 @@ void PhysicsWorld::FindPairs() {
         bool swap = c1->id < c0->id;
         Collider* a = swap ? c1 : c0;
         Collider* b = swap ? c0 : c1;
+        if (distance > kContactOffset && !WasTouching(a->id, b->id)) return;
         Vec3 onB = ToVec3(onB1), onA = ToVec3(onA0);
         Vec3 nB = ToVec3(normalOnB);
         // Side a hears of b: the point on b's surface and a normal pointing towards a.
@@ -632,6 +653,14 @@ void PhysicsWorld::FindPairs() {
     std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
         return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
     });
+}
+
+bool PhysicsWorld::WasTouching(uint32_t idA, uint32_t idB) const {
+    // The last step's pairs, in id order; triggers never reach past the contact offset.
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(idA, idB), [](const Pair& p, const auto& key) {
+        return p.idA != key.first ? p.idA < key.first : p.idB < key.second;
+    });
+    return it != pairs.end() && it->idA == idA && it->idB == idB && !it->trigger;
 }
 
 void PhysicsWorld::DispatchEvents() {

@@ -7,7 +7,8 @@
 //
 // Events come from the dispatcher's contact manifolds, not from ghost objects (whose overlap lists
 // compare bounding boxes only): a pair of colliders is in contact while some manifold point between
-// them is closer than kContactOffset. Pairs are compared with the previous step's in collider-id
+// them is closer than kContactOffset. A contestant's contact, once begun, lasts while the gap stays
+// within kContactKeep (see there). Pairs are compared with the previous step's in collider-id
 // order, so the order of events, and with it the whole run, repeats bit for bit. Handlers receive
 // events in that order; a handler may deactivate or destroy anything: the dispatch walks a stable
 // list and skips colliders and components that have gone meanwhile. A collider that leaves the world
@@ -44,6 +45,13 @@ class PhysicsWorld : public EngineSystem {
 public:
     /// Surfaces closer than this count as touching (contacts and triggers). World units.
     static constexpr float kContactOffset = 0.02f;
+    /// A contestant's contact, begun within kContactOffset, ends only once the gap grows beyond
+    /// this (or the pair is gone). A mover keeps its capsule a skin off what it touches, and from
+    /// step to step its slides, ground clamp and pushes, and the platform it rides, open the gap by
+    /// a few hundredths (a rider whose platform turns back at 2.6 units per second is carried one
+    /// frame too far, 0.1 minus the skin): without the margin such a contestant would end and
+    /// begin the contact again, and every obstacle that acts once per begin would act again.
+    static constexpr float kContactKeep = 0.1f;
     /// Overlaps deeper than this mark a driven body as pushed into (Rigidbody::isPenetrated).
     static constexpr float kPenetrationSlop = 0.005f;
 
@@ -80,6 +88,10 @@ public:
     static bool IsSolid(const btCollisionObject* object);
     /// Brings pending additions and removals into the world (queries do this themselves).
     void Sync();
+    /// Bullet-facing, for drivers: puts a driven body's Bullet pose where its transform is now, so
+    /// that the sweeps of contestants moving later in the same frame meet it there and not where
+    /// the last step left it (two contestants moving into each other would overlap otherwise).
+    void SyncDriven(Rigidbody& body);
 
     /// Number of collider pairs touching after the last step (for tests and benchmarks).
     size_t PairCount() const { return pairs.size(); }
@@ -122,6 +134,8 @@ private:
     void SyncIn(float dt);
     void SyncOut();
     void FindPairs();
+    /// Whether colliders idA < idB were in contact (not a trigger overlap) after the last step.
+    bool WasTouching(uint32_t idA, uint32_t idB) const;
     void DispatchEvents();
     void Dispatch(Event e, bool trigger, Collider& self, Collider& other, std::span<const ContactPoint> contacts);
     void EndPairsOf(Collider& c);

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<btMotionState> motion;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<Collider*> parts;  // solid colliders by child index
+    bool builtDriven = false;      // the Bullet body was built for a driver (a contestant)
     // What the Bullet body was last configured with, to notice authored fields changed at run time.
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     int appliedMode = -1;  // 0 dynamic, 1 kinematic, 2 driven
