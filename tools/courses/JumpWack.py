@@ -8,7 +8,9 @@ import _kitb as k
 ROUNDS = [2, 3]
 
 RADIUS = 9.0          # of the platform's top
-WALL_HEIGHT = 2.6     # higher than a jump
+# Higher than a jump from the bar's top: a contestant lifted onto the wall's top edge would sit out
+# the round above the bar.
+WALL_HEIGHT = 3.6
 ARC = 120.0           # degrees of the edge the wall covers, centred on the far side
 SPEED = 60.0          # the bar's starting spin, degrees per second
 INCREASE = 0.025      # added to the spin every frame
@@ -35,6 +37,24 @@ def backstop(s):
                        "Materials/FloorLemon" if i % 2 else "Materials/FloorPink", rot=[0, a, 0], walkable=False))
 
 
+def rim_catch(s):
+    """Elimination volumes hugging the open edge just below the platform's top. Whoever the bar has
+    knocked over the edge is out at once, not left clinging to the rim below the bar's reach."""
+    ring = s.add(c.Node("RimCatch"))
+    count = 24
+    step = 360.0 / count
+    inner = RADIUS + 0.05
+    depth = 3.0
+    chord = 2 * (inner + depth) * math.tan(math.pi / count) + 0.1
+    for i in range(count):
+        a = step * (i + 0.5)
+        r = inner + depth / 2
+        x = math.sin(math.radians(a)) * r
+        z = math.cos(math.radians(a)) * r
+        ring.add(c.Node("Catch%02d" % i, pos=[x, -1.9, z], rot=[0, a, 0], scale=[chord, 3.0, depth],
+                        components=[c.comp("BoxCollider", isTrigger=True), c.comp("EliminateObject")]))
+
+
 def cue():
     """Chance-jump volumes that turn with the bar, just ahead of it."""
     # The bar lies along the arm's z; turning about +y carries its +z half towards +x and its -z
@@ -58,6 +78,7 @@ def build():
     s.add(c.decor("Pillar", [0, -10, 0], [6, 18, 6], "Materials/FloorViolet", kind="cylinder"))
     backstop(s)
     s.add(k.sweeper("Sweeper", [0, 0, 0], 2 * RADIUS - 0.6, SPEED, INCREASE, children=cue()))
+    rim_catch(s)
     s.add(c.eliminate("Elimination", [0, -9, 0], [140, 2, 140]))
     s.add(c.decor("Water", [0, -12, 0], [140, 1, 140], "Materials/Cyan"))
     return s

@@ -1,6 +1,6 @@
 """Swaying Platform: cross a pit over a row of see-saws; bots wait on each island for a level board.
 
-Each island lies half a unit below the board before it and reaches a little under that board's far
+Each island lies a little below the board before it and reaches a little under that board's far
 end, so a board tipped forward comes to rest on the island and its riders step down; a board tipped
 back (its near end down, its far end high) is what the bots on the island wait out."""
 import course as c
@@ -8,7 +8,10 @@ import _groupa as g
 
 ROUNDS = [1, 2]
 
-DROP = 0.5       # each island lies this far below the pivot of the board before it
+# Each island lies this far below the pivot of the board before it. A board tipped forward onto its
+# island lifts its near end by as much above the island behind it: no higher than a character steps,
+# or the bots that reach it then stand against its end.
+DROP = 0.3
 OVERLAP = 0.6    # how far an island reaches under the far end of the board before it
 GAP = 0.3        # the gap between an island and the near end of the next board
 ISLAND = 3.6     # island length along the course, overlap included

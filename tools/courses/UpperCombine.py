@@ -1,6 +1,8 @@
 """Upper Combine: a climb that mixes every moving part. Stairs up to a row of sliders, a drawbridge
 that opens every few seconds, push pads that throw you up onto the next terrace, and a last ferry
 to the top."""
+import math
+
 import course as c
 import _groupa as g
 
@@ -8,13 +10,36 @@ ROUNDS = [2]
 W = 10.0
 
 
+def stair_slope(s, z0, z1, bottom, top, width, thick=0.4):
+    """An invisible walkable slab from (z0, bottom) to (z1, top)."""
+    run, rise = z1 - z0, top - bottom
+    slope = math.hypot(run, rise)
+    angle = -math.degrees(math.atan2(rise, run))
+    nx, ny = rise / slope, -run / slope
+    cz, cy = (z0 + z1) / 2 + nx * thick / 2, (bottom + top) / 2 + ny * thick / 2
+    s.add(c.Node("StairSlope", pos=[0, cy, cz], rot=[angle, 0, 0], scale=[width, thick, slope],
+                 components=[c.comp("BoxCollider"), c.comp("NavSourceMarker")]))
+
+
+def shoulders(s, name, z, floor_half, gap_half, top, material="Materials/Wall"):
+    """Low walls across the front edge of a floor wider than what follows it, from the side walls in to
+    the gap's walls, so that nobody runs off the floor's corners beside the way on."""
+    width = floor_half - gap_half
+    for side, sx in (("L", -1), ("R", 1)):
+        s.add(c.box(name + side, [sx * (gap_half + width / 2), top + g.WALL_H / 2, z - 0.25], [width, g.WALL_H, 0.5],
+                    material, walkable=False))
+
+
 def build():
     s = c.Stage("UpperCombine", "Upper Combine", 150, False)
     g.start(s, "Materials/FloorViolet", "Materials/Wall")
     triggers = s.add(c.Node("Triggers"))
-    g.funnel(s, "Funnel", 6, 8, 0, 7.0, W / 2, "Materials/Wall")
+    # A long gentle taper, so that the drifting field slides along it into the way on.
+    g.funnel(s, "Funnel", 2, 8, 0, 7.0, W / 2, "Materials/Wall")
 
-    # Stairs: six low steps a character walks up.
+    # Stairs: six low steps a character walks up. A hidden slope over them, through each step's front
+    # edge, is what the feet touch, so that nobody catches on a step's corner.
+    stair_slope(s, 7.2, 12.0, 0.0, 0.9, W)
     z = 8.0
     for i in range(6):
         top = 0.15 * (i + 1)
@@ -42,6 +67,7 @@ def build():
 
     # The drawbridge: two halves meeting in the middle, 8 wide, over a gap.
     g.canyon(s, "Gorge2", z, z + 8.6, 4.3, top, "Materials/Purple")
+    shoulders(s, "YardFront", z, 6.6, 4.3 + 0.8, top)
     s.add(c.prefab("Obstacles/Drawbridge", "Drawbridge", [0, top, z + 4.3], scale=[2, 1, 1]))
     z += 8.6
     g.floor(s, "Terrace", z, z + 6, 13.2, top, "Materials/FloorBlue", wall_material="Materials/Wall")

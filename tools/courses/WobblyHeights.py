@@ -33,7 +33,8 @@ def build():
     g.ramp(s, "Ramp1", 8, 14, 0, 1.0, 14, "Materials/FloorLemon", wall_material="Materials/Wall")
     g.floor(s, "Base", 14, 20, 14, 1.0, "Materials/FloorBlue", wall_material="Materials/Wall")
     s.checkpoints.add(c.checkpoint("Base", [0, 1.6, 16.5], [10, 1, 3]))
-    g.funnel(s, "Funnel1", 18, 20, 1.0, 7.0, WIDTH / 2 + 0.5, "Materials/Wall")
+    # A long gentle taper, so that the drifting field slides along it into the way on.
+    g.funnel(s, "Funnel1", 15, 20, 1.0, 7.0, WIDTH / 2 + 0.5, "Materials/Wall")
 
     z, top = seesaw_leg(s, triggers, "SeeSaw1", 20, 1.0)
     z, top = seesaw_leg(s, triggers, "SeeSaw2", z, top, island_len=6.0)
@@ -57,6 +58,11 @@ def build():
     g.floor(s, "Camp", z, z + 6, 13.2, 1.0, "Materials/FloorBlue", wall_material="Materials/Wall")
     s.checkpoints.add(c.checkpoint("Camp", [0, 1.6, z + 3], [9, 1, 3]))
     z += 6
+    # The camp is wider than the ramp: walls close its front corners beside the ramp.
+    for side, sx in (("L", -1), ("R", 1)):
+        half = (WIDTH + 1) / 2 + 0.5
+        s.add(c.box("CampFront" + side, [sx * (half + (6.6 - half) / 2), 1.0 + g.WALL_H / 2, z - 0.25],
+                    [6.6 - half, g.WALL_H, 0.5], "Materials/Wall", walkable=False))
 
     # The last climb: a ramp, a see-saw high up, and the summit ramp.
     g.ramp(s, "Ramp3", z, z + 11, 1.0, 3.0, WIDTH + 1, "Materials/FloorLemon", wall_material="Materials/Wall")

@@ -58,8 +58,11 @@ def funnel(parent, name, z0, z1, top, from_half, to_half, material, height=WALL_
     angle = math.degrees(math.atan2(dx, length))
     for side, sx in (("L", -1), ("R", 1)):
         x = sx * ((from_half + to_half) / 2 + 0.25)
+        # A turn of +angle about y swings a wall's far end towards +x: the right wall turns by -angle so
+        # that it closes in towards the axis (turned the other way it flares out and leaves a wedge
+        # against the side wall that nobody gets out of).
         parent.add(c.box("%s%s" % (name, side), [x, top + height / 2, (z0 + z1) / 2], [0.5, height, wall_len],
-                         material, rot=[0, sx * angle, 0]))
+                         material, rot=[0, -sx * angle, 0]))
 
 
 def seesaw(parent, name, pivot_z, pivot_y, width_scale=2.0, rail_material="Materials/White"):
