@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ServiceFixture.h"
 
 namespace scramble {
@@ -29,7 +31,9 @@ TEST_F(AudioManagerTest, MusicFollowsTheScreensInTheOrderMainJoinPlayJoinPlay) {
     std::vector<std::string> heard;
     for (auto screen : screens) {
         int playsBefore = source->PlayCount();
-        (audio->*screen)();
+        // Through std::invoke: GCC 12's vptr sanitizer misreads `(member->*operation)()` inside a
+        // test body and stops the run with a false "member access within null pointer".
+        std::invoke(screen, audio);
         // Each switch starts the tune from its beginning, looping.
         EXPECT_EQ(source->PlayCount(), playsBefore + 1);
         EXPECT_TRUE(source->loop);
@@ -61,7 +65,7 @@ TEST_P(AudioEffectTest, AnEffectPlaysOnceOverTheStageMusicAtItsVolume) {
     audio->PlayPlayClip();
     int plays = source->PlayCount();
 
-    (audio->*effect.play)();
+    std::invoke(effect.play, audio);
 
     ASSERT_EQ(source->OneShots().size(), 1u);
     EXPECT_EQ(source->OneShots().back().clip, effect.clip);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ServiceFixture.h"
 #include "platform/scene/Scene.h"
 
@@ -44,7 +46,9 @@ TEST_P(LightSetUpTest, EachSetUpSetsTheShadowsAndWhereTheLightPoints) {
     const SetUpCase& setUp = GetParam();
     light->shadows = setUp.shadows == LightShadows::Soft ? LightShadows::None : LightShadows::Soft;
 
-    (lights->*setUp.adjust)();
+    // Through std::invoke: GCC 12's vptr sanitizer misreads `(member->*operation)()` inside a
+    // test body and stops the run with a false "member access within null pointer".
+    std::invoke(setUp.adjust, lights);
 
     EXPECT_EQ(light->shadows, setUp.shadows);
     Vec3 forward = light->GetTransform().Forward();
