@@ -58,6 +58,15 @@ bool GameWindow::Open(const WindowConfig& config, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return error = std::string("SDL video: ") + SDL_GetError(), false;
+    // Video and the GL library stay loaded for the rest of the process once a window has opened:
+    // unloading Mesa's driver with the last window strands what its globals still hold (a leak
+    // report per window in tests), and a game that reopens a window need not load it again.
+    static bool isVideoHeld = false;
+    if (!isVideoHeld && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            Log::Diag("window", std::string("cannot keep the GL library loaded: ") + SDL_GetError());
+        isVideoHeld = true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Diag("window", std::string("no game controller support: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
