@@ -27,15 +27,12 @@
 #include "player/DeathObject.h"
 #include "player/EliminateObject.h"
 #include "player/GoalObject.h"
+#include "stages/CourseGame.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kFieldOfRound[] = {30, 20, 10};
-constexpr int kRaceQuota[] = {20, 10, 1};
-constexpr int kEliminationQuota[] = {10, 10, 9};
 
 struct Course {
     const char* path;
@@ -64,95 +61,7 @@ const std::vector<Course>& Courses() {
     return courses;
 }
 
-/// What a played round came to.
-struct RoundResult {
-    bool started = false;
-    /// The quota filled, or the rank manager ended the round (an elimination round ends a second after
-    /// the player drops out).
-    bool ended = false;
-    /// Seconds from the release of the field to the end.
-    double seconds = 0;
-    int qualified = 0;
-    int eliminated = 0;
-    int quota = 0;
-    bool playerEliminated = false;
-};
-
-/// The whole game, booted headless on the shipped content with a fixed seed.
-class Game {
-public:
-    explicit Game(uint64_t seed) {
-        Log::SetEcho(false);
-        Log::Clear();
-        AppOptions options;
-        options.headless = true;
-        options.seed = seed;
-        options.assetsDir = GameApp::DefaultAssetsDir();
-        options.dataDir = dir.Path() / "data";
-        app = std::make_unique<GameApp>(options);
-        auto booted = app->Boot();
-        bootError = booted.Ok() ? "" : booted.Message();
-        if (!booted.Ok()) return;
-        auto started = app->StartGame();
-        if (!started.Ok()) bootError = started.Message();
-        Frame();
-    }
-
-    Engine& engine() { return app->GetEngine(); }
-    void Frame() { engine().Frame(kFrame); }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = int(seconds / kFrame) + 1; i > 0; --i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-
-    /// Round `round` on the stage at `path`, with that round's field and a player who stands still,
-    /// from the announcement until the round is decided or `limit` seconds after the release.
-    RoundResult PlayIdleRound(const std::string& path, int round, double limit) {
-        RoundResult result;
-        StageManager* stages = StageManager::Instance();
-        EnemyManager* enemies = EnemyManager::Instance();
-        RankManager* rank = RankManager::Instance();
-        enemies->DestroyEnemies();
-        enemies->CreateEnemies(kFieldOfRound[round - 1] - 1);
-        for (int r = 1; r <= 3; ++r) stages->stageDict[r] = {TemplateRef{path}};
-        if (round == 1) {
-            LevelSelectPanel::Instance()->StartLevel();
-        } else {
-            // Earlier rounds are skipped, not played: the counter is left as a finished line-up
-            // leaves it, so that the stage is drawn as the next round's.
-            stages->ResetStage();
-            stages->DestroyStage();
-            Frame();
-            stages->currentStage = round - 1;
-            rank->totalPlayers = kFieldOfRound[round - 1];
-            LevelSelectPanel::Instance()->NextLevel();
-        }
-        result.started = RunUntil([&] { return stages->hasStarted; }, 15);
-        if (!result.started) return result;
-        StageObject* stage = stages->currentStageObject.Get();
-        bool elimination = stage && stage->isElimination;
-        result.quota = elimination ? kEliminationQuota[round - 1] : kRaceQuota[round - 1];
-        double begin = engine().GetTime().time;
-        auto filled = [&] {
-            return elimination ? rank->eliminatedPlayers >= result.quota : rank->qualifiedPlayers >= result.quota;
-        };
-        result.ended = RunUntil([&] { return filled() || rank->isEndGame; }, limit);
-        result.seconds = engine().GetTime().time - begin;
-        result.qualified = rank->qualifiedPlayers;
-        result.eliminated = rank->eliminatedPlayers;
-        result.playerEliminated = rank->playerEliminated;
-        return result;
-    }
-
-    std::string bootError;
-
-private:
-    TempDir dir;
-    std::unique_ptr<GameApp> app;
-};
+using Game = CourseGame;
 
 class CoursesC : public ::testing::TestWithParam<Course> {};
 
@@ -236,7 +145,7 @@ TEST_P(CoursesC, BotsAloneBringTheRoundToAnEndWellWithinTheTimer) {
     ASSERT_EQ(game.bootError, "");
     auto made = game.engine().Templates().Load(course.path);
     ASSERT_TRUE(made.Ok()) << made.Message();
-    RoundResult r = game.PlayIdleRound(course.path, course.playedRound, 200);
+    RoundResult r = game.PlayIdleRound(course.path, course.playedRound, 200, /*orRoundEnd=*/true);
     ASSERT_TRUE(r.started) << "the count-down never released the field";
     EXPECT_TRUE(r.ended) << "after " << r.seconds << " s only " << r.qualified << " arrived and " << r.eliminated
                          << " dropped out, of a quota of " << r.quota;
