@@ -239,6 +239,7 @@ Vec3 CharacterMover::Slide(Vec3 centre, Vec3 remaining, std::vector<MoveContact>
         centre += dir * moved;
         remaining = dir * (length - moved);
         contacts.push_back({hit.point, hit.normal, hit.collider});
+        StepOut(centre, hit.normal, (hit.distance - moved) * std::max(0.0f, -Dot(dir, hit.normal)));
 
         Vec3 n = hit.normal;
         float rise = Dot(n, up);
@@ -267,6 +268,19 @@ Vec3 CharacterMover::Slide(Vec3 centre, Vec3 remaining, std::vector<MoveContact>
         planes[planeCount++] = n;
     }
     return centre;
+}
+
+void CharacterMover::StepOut(Vec3& centre, const Vec3& normal, float gap) {
+    // Bullet's sweep reports a hit at once when it starts within about a thousandth of a surface,
+    // whichever way it goes, even straight along the surface. A capsule that got
+    // that close (a grazing slide, the rounded corner of a box's collision margin) would be held
+    // by every sweep from there, frozen against a wall it only touches; back out to the skin along
+    // the surface's normal, as far as nothing else is in the way.
+    if (gap >= 0.5f * kSkin) return;
+    float out = kSkin - gap;
+    SweepHit hit;
+    if (Sweep(centre, normal * out, hit)) out = std::max(0.0f, hit.distance - 0.5f * kSkin);
+    centre += normal * out;
 }
 
 bool CharacterMover::TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts) {

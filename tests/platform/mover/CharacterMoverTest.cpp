@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/HingeJoint.h"
@@ -17,6 +20,25 @@ protected:
             m.Move((direction * 5 + Vec3::Down() * 5) * kFrame, contacts);
             Frame();
         }
+    }
+    // Falls like an airborne controller does at its fastest fall, steering along `direction`.
+    void Fall(CharacterMover& m, Vec3 direction, float seconds) {
+        std::vector<MoveContact> contacts;
+        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) {
+            m.canClimbSteps = false;
+            m.canClimbSteepSlopes = true;
+            m.Move((direction * 5 + Vec3::Down() * 12) * kFrame, contacts);
+            Frame();
+        }
+    }
+    // Moves the capsule along `towards` until it all but touches what lies that way.
+    void MoveUpTo(CharacterMover& m, Vec3 towards) {
+        ASSERT_TRUE(m.Prepare());
+        CharacterMover::SweepHit hit;
+        towards = towards.Normalized();
+        ASSERT_TRUE(m.Sweep(m.CapsuleCentre(), towards, hit));
+        m.GetTransform().Translate(towards * (hit.distance - 0.0003f));
+        m.SyncBody();
     }
 };
 
@@ -105,6 +127,78 @@ TEST_P(SlopeTest, SlopesSteeperThanTheFloorAngleActAsWallsWhileGrounded) {
 INSTANTIATE_TEST_SUITE_P(Rows, SlopeTest,
                          ::testing::Values(SlopeCase{"Gentle30", 30, true}, SlopeCase{"Steep60", 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct TouchingCase {
+    const char* name;
+    Vec3 feet;       // near the post; moved up to it until the capsule (radius 0.45) just touches it
+    Vec3 towards;    // the way it is moved up to the post
+    Vec3 direction;  // then the grounded input
+    Vec3 along;      // the way it must slide
+    bool airborne = false;  // falling at full speed instead of walking
+};
+
+class TouchingWallTest : public CharacterMoverTest, public ::testing::WithParamInterface<TouchingCase> {};
+
+// A capsule that ends up touching a box with almost no gap (a grazing slide, the rounded corner of a
+// box's collision margin) must still slide: a sweep that starts that close meets the box at once
+// whichever way it goes, even along its face.
+TEST_P(TouchingWallTest, ACapsuleTouchingAWallWithoutAGapStillSlidesAlongIt) {
+    const TouchingCase& c = GetParam();
+    CreateFloor(0, {60, 1, 200});
+    // A door post, scaled as the courses' are: faces at x = -2.5 and -2.0, front face at z = 53.5.
+    CreateStaticBox("Post", {-2.25f, 1.5f, 54}, {1, 1, 1}).Object().transform.SetLocalScale({0.5f, 3, 1});
+    CharacterMover& m = CreateMover(c.feet);
+    m.Object().GetComponent<CapsuleCollider>()->radius = 0.45f;
+    Frame();
+    MoveUpTo(m, c.towards);
+    Vec3 start = m.GetTransform().Position();
+    if (c.airborne)
+        Fall(m, c.direction, 0.5f);
+    else
+        Walk(m, c.direction, 0.5f);
+    Vec3 p = m.GetTransform().Position();
+    EXPECT_GT(Dot(p - start, c.along), 0.3f) << c.name << " moved " << p.x - start.x << ", " << p.z - start.z;
+    // Never into the post: its footprint stays a radius away from the capsule's axis.
+    float dx = std::max({-2.5f - p.x, 0.0f, p.x + 2.0f}), dz = std::max({53.5f - p.z, 0.0f, p.z - 54.5f});
+    EXPECT_GT(std::sqrt(dx * dx + dz * dz), 0.43f) << c.name << " went into the post";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TouchingWallTest,
+    ::testing::Values(
+        // Straight ahead against the rounded corner: off the corner, sideways.
+        TouchingCase{"CornerHeadOn", {-2.65f, 0.01f, 53.03f}, {0.35f, 0, 0.94f}, {0, 0, 1}, {-1, 0, 0}},
+        // Diagonally into the face: along it and past its free end.
+        TouchingCase{"FaceDiagonal", {-2.25f, 0.01f, 53}, {0, 0, 1}, Vec3(1, 0, 1).Normalized(), {1, 0, 0}},
+        TouchingCase{"FaceDiagonalOtherWay", {-2.25f, 0.01f, 53}, {0, 0, 1}, Vec3(-1, 0, 1).Normalized(), {-1, 0, 0}},
+        // Jumping into the face and pressing on: down along it to the floor.
+        TouchingCase{"AirborneIntoFace", {-2.25f, 1, 53}, {0, 0, 1}, {0, 0, 1}, {0, -1, 0}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterMoverTest, ACapsuleHangingOnAFloorsEdgeByItsRoundBottomRollsOff) {
+    // The floor ends at x = 0; the lower cap's centre is a radius past the edge, level with the top.
+    CreateStaticBox("Floor", {-5, 0, 0}, {1, 1, 1}).Object().transform.SetLocalScale({10, 1, 10});
+    CharacterMover& m = CreateMover({0.6f, -0.45f, 0});
+    m.Object().GetComponent<CapsuleCollider>()->radius = 0.45f;
+    Frame();
+    MoveUpTo(m, {-1, 0, 0});
+    Fall(m, {0, 0, 0}, 0.5f);
+    EXPECT_LT(m.GetTransform().Position().y, -3.0f);
+}
+
+TEST_F(CharacterMoverTest, ACapsuleCaughtOnALowStepsCornerClimbsIt) {
+    CreateFloor();
+    // A 0.15 step whose edge runs along x = 0.
+    CreateStaticBox("Step", {5, 0.075f, 0}, {1, 1, 1}).Object().transform.SetLocalScale({10, 0.15f, 10});
+    CharacterMover& m = CreateMover({-0.5f, 0.01f, 0});
+    m.Object().GetComponent<CapsuleCollider>()->radius = 0.45f;
+    Frame();
+    MoveUpTo(m, {1, 0, 0});
+    Walk(m, {1, 0, 0}, 0.5f);
+    Vec3 p = m.GetTransform().Position();
+    EXPECT_GT(p.x, 1.5f);
+    EXPECT_NEAR(p.y, 0.15f, 0.03f);
+}
 
 TEST_F(CharacterMoverTest, APlatformMovingIntoTheCapsulePushesItOut) {
     CreateFloor();
