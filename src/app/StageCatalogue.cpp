@@ -13,9 +13,9 @@ constexpr const char* kStageManagerPath = "Managers/StageManager";
 const Json* RootField(const Template& t, std::string_view kind, std::string_view field) {
     if (t.Nodes().empty()) return nullptr;
     const Json* found = nullptr;
-    for (const auto& spec : t.Nodes().front().components) {
-        if (spec.kind->name != kind) continue;
-        for (const auto& layer : spec.layers)
+    for (const auto& entry : t.Nodes().front().components) {
+        if (entry.kind->name != kind) continue;
+        for (const auto& layer : entry.layers)
             if (auto it = layer.fields->find(field); it != layer.fields->end()) found = &*it;
         break;
     }

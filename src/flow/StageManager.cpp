@@ -38,10 +38,10 @@ std::string StageNameOf(const TemplateRef& ref) {
     auto loaded = Engine::Current().Templates().Load(ref.path);
     if (!loaded || loaded.Value()->Nodes().empty()) return {};
     std::string name;
-    for (const auto& spec : loaded.Value()->Nodes().front().components) {
-        if (spec.kind->name != "StageObject") continue;
+    for (const auto& entry : loaded.Value()->Nodes().front().components) {
+        if (entry.kind->name != "StageObject") continue;
         // Later layers are the "set" overrides of a copying template; the last word wins.
-        for (const auto& layer : spec.layers)
+        for (const auto& layer : entry.layers)
             if (auto it = layer.fields->find("stageName"); it != layer.fields->end() && it->is_string())
                 name = it->get<std::string>();
         break;

@@ -188,7 +188,7 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
                 return false;
             }
             for (auto s = setIt->begin(); s != setIt->end(); ++s) {
-                Template::ComponentSpec* target = nullptr;
+                Template::ComponentEntry* target = nullptr;
                 for (auto& c : t.nodes[size_t(index)].components)
                     if (c.kind->name == s.key()) {
                         target = &c;
@@ -248,17 +248,17 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
                 error = where + ": unknown component '" + type + "'";
                 return false;
             }
-            Template::ComponentSpec spec;
-            spec.kind = kind;
+            Template::ComponentEntry entry;
+            entry.kind = kind;
             if (auto en = c.find("enabled"); en != c.end()) {
                 if (!en->is_boolean()) {
                     error = where + ", component '" + type + "', field 'enabled': expected true or false";
                     return false;
                 }
-                spec.enabled = en->get<bool>();
+                entry.enabled = en->get<bool>();
             }
-            spec.layers.push_back({&c, scope, file});
-            t.nodes[size_t(index)].components.push_back(std::move(spec));
+            entry.layers.push_back({&c, scope, file});
+            t.nodes[size_t(index)].components.push_back(std::move(entry));
         }
     }
     if (auto childIt = obj.find("children"); childIt != obj.end()) {
@@ -275,9 +275,9 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
 
 bool TemplateLibrary::Validate(Template& t, std::string& error) {
     for (const auto& node : t.nodes) {
-        for (const auto& spec : node.components) {
-            auto scratch = spec.kind->create();
-            for (const auto& layer : spec.layers) {
+        for (const auto& entry : node.components) {
+            auto scratch = entry.kind->create();
+            for (const auto& layer : entry.layers) {
                 DecodeContext ctx;
                 ctx.validateOnly = true;
                 ctx.library = this;
@@ -294,9 +294,9 @@ bool TemplateLibrary::Validate(Template& t, std::string& error) {
                 };
                 for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
                     if (it.key() == "type" || it.key() == "enabled") continue;
-                    std::string where = ObjectMsg(layer.file, node.path) + ", component '" + spec.kind->name +
+                    std::string where = ObjectMsg(layer.file, node.path) + ", component '" + entry.kind->name +
                                         "', field '" + it.key() + "'";
-                    const FieldInfo* field = spec.kind->FindField(it.key());
+                    const FieldInfo* field = entry.kind->FindField(it.key());
                     if (!field) {
                         error = where + ": no such field";
                         return false;
@@ -330,16 +330,16 @@ SceneObject& TemplateLibrary::Instantiate(const Template& t, Transform* parent) 
         objs[i] = &o;
     }
     for (size_t i = 0; i < t.nodes.size(); ++i) {
-        for (const auto& spec : t.nodes[i].components) {
-            Component& c = ComponentRegistry::AddTo(*objs[i], *spec.kind);
-            c.enabled = spec.enabled;
+        for (const auto& entry : t.nodes[i].components) {
+            Component& c = ComponentRegistry::AddTo(*objs[i], *entry.kind);
+            c.enabled = entry.enabled;
         }
     }
     for (size_t i = 0; i < t.nodes.size(); ++i) {
         const auto& comps = objs[i]->components;
         for (size_t k = 0; k < t.nodes[i].components.size(); ++k) {
-            const auto& spec = t.nodes[i].components[k];
-            for (const auto& layer : spec.layers) {
+            const auto& entry = t.nodes[i].components[k];
+            for (const auto& layer : entry.layers) {
                 DecodeContext ctx;
                 ctx.validateOnly = false;
                 ctx.library = this;
@@ -349,7 +349,7 @@ SceneObject& TemplateLibrary::Instantiate(const Template& t, Transform* parent) 
                 };
                 for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
                     if (it.key() == "type" || it.key() == "enabled") continue;
-                    const FieldInfo* field = spec.kind->FindField(it.key());
+                    const FieldInfo* field = entry.kind->FindField(it.key());
                     if (field) (void)field->decode(*comps[k], it.value(), ctx);
                 }
             }

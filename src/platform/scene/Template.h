@@ -38,7 +38,7 @@ public:
         int scope;           // node whose subtree the layer's paths are relative to
         std::string file;
     };
-    struct ComponentSpec {
+    struct ComponentEntry {
         const ComponentKind* kind;
         bool enabled = true;
         std::vector<FieldLayer> layers;
@@ -50,7 +50,7 @@ public:
         Quat rotation;
         int parent = -1;
         std::vector<int> children;
-        std::vector<ComponentSpec> components;
+        std::vector<ComponentEntry> components;
         std::string path;  // for messages: from the outermost root
         std::string file;
     };
