@@ -13,22 +13,9 @@ COLOURS = ["Materials/FloorPink", "Materials/FloorLemon", "Materials/FloorMint",
            "Materials/FloorPeach", "Materials/FloorViolet"]
 
 
-PAD_DEPTH = 12.0
-
-
 def build():
     s = c.Stage("AreaGone", "Area Gone", 90, True)
-    half = (COLUMNS * SPACING) / 2
-    # The field lies north of a solid start pad round the origin, where the player is placed: everyone
-    # waits out the count-down on the pad and runs onto the platforms after GO, so no platform is spent
-    # before the round begins.
-    north = PAD_DEPTH / 2 + half
-    s.add(c.box("Start Pad", [0, -0.5, 0], [2 * half, 1, PAD_DEPTH], "Materials/FloorBlue"))
-    for name, pos, size in [("Pad Kerb W", [-half - 0.3, 0.2, 0], [0.6, 1.4, PAD_DEPTH]),
-                            ("Pad Kerb E", [half + 0.3, 0.2, 0], [0.6, 1.4, PAD_DEPTH]),
-                            ("Pad Kerb S", [0, 0.2, -PAD_DEPTH / 2 - 0.3], [2 * half + 1.2, 1.4, 0.6])]:
-        s.add(c.box(name, pos, size, "Materials/Red", walkable=False))
-    field = s.add(c.Node("Platforms", pos=[0, 0, north]))
+    field = s.add(c.Node("Platforms"))
     for row in range(ROWS):
         for col in range(COLUMNS):
             x = (col - (COLUMNS - 1) / 2) * SPACING
@@ -38,13 +25,14 @@ def build():
                                scale=[TILE, 0.5, TILE],
                                set={"MeshRenderer": {"material": colour},
                                     "DisappearPlatformObject": {"unknownMaterial": colour}}))
-    kerbs = s.add(c.Node("Kerbs", pos=[0, 0, north]))
+    half = (COLUMNS * SPACING) / 2
+    kerbs = s.add(c.Node("Kerbs"))
     # The far side and the flanks have kerbs (on posts down into the pit), so that bots running along
     # the course stay on the field until the floor gives way under them.
     a.ring_of_kerbs(kerbs, half, half, height=0.9, material="Materials/Red", sides=("N", "E", "W"))
     for i, (x, z) in enumerate([(-half, half), (half, half), (-half, -half), (half, -half)]):
-        s.add(a.pillar("Post %d" % (i + 1), [x, z + north], 0.0, -24.0, 1.0, "Materials/Red"))
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 0], [2 * half - 6, 1, PAD_DEPTH - 4]))
+        s.add(a.pillar("Post %d" % (i + 1), [x, z], 0.0, -24.0, 1.0, "Materials/Red"))
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, -SPACING], [2 * half - 6, 1, 2 * SPACING]))
     # Platforms give way under the contestants that land on them while the field is placed, before the
     # start; the drop-out volume ignores everyone until then, so a second volume further down sends
     # those early fallers back to the start instead of letting them fall for ever.
