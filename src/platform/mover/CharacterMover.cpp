@@ -23,12 +23,26 @@ constexpr int kMaxSlides = 4;
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
     int child = -1;
+    bool passMoving = false;  // a push's sweep: moving dynamic bodies do not stop it
     SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s)
         : ClosestConvexResultCallback(from, to), self(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self && PhysicsWorld::IsSolid(o);
+        if (o == self || !PhysicsWorld::IsSolid(o)) return false;
+        return !passMoving || !MovingDynamic(o);
     }
+    // A dynamic body whose part nearest the sweep is under way. The contestant never blocks such a
+    // body (its own body is a sensor), so a hammer falling onto its head goes on through it; a push
+    // that it stopped would be cancelled by the very hammer that gave it. Dynamic bodies at rest
+    // (a ball lying on the course, a see-saw that has settled) still stop a push like any wall.
+    bool MovingDynamic(const btCollisionObject* o) const {
+        if (o->isStaticOrKinematicObject()) return false;
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        if (!rb) return false;
+        btVector3 v = rb->getVelocityInLocalPoint(m_convexFromWorld - rb->getCenterOfMassPosition());
+        return v.length2() > btScalar(kMovingSpeed * kMovingSpeed);
+    }
+    static constexpr float kMovingSpeed = 1;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -147,6 +161,7 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     btTransform from(q, ToBt(centre)), to(q, ToBt(centre + delta));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
+    cb.passMoving = pushing;
     SweepTest(world->BulletWorld(), shape.get(), from, to, cb);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * delta.Length();
@@ -405,7 +420,9 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
         }
         if (rb.drag > 0) v *= std::exp(-rb.drag * dt);
         pushContacts.clear();
+        pushing = true;
         centre = Slide(centre, v * dt, pushContacts, false, true);
+        pushing = false;
         bool onFloor = false;
         for (const MoveContact& c : pushContacts) {
             float into = Dot(v, c.normal);

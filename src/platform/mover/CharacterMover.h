@@ -119,6 +119,7 @@ private:
     Vec3 up = Vec3::Up();
     std::vector<MoveContact> pushContacts;
     bool movedSinceStep = false;  // a controller moved it since the last physics step
+    bool pushing = false;         // spending a push: its sweeps pass moving dynamic bodies
 };
 
 }  // namespace scramble

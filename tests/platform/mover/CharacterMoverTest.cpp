@@ -3,11 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsTestContext.h"
 
 namespace scramble::testing {
 namespace {
+
+// Throws a contestant it hits up and away from it, the way the course's hammers do.
+class Thrower : public Component {
+public:
+    void OnCollisionEnter(const Collision& collision) override {
+        if (!collision.rigidbody || !collision.Object().GetComponent<CharacterMover>()) return;
+        collision.rigidbody->AddExplosionForce(50, GetTransform().Position() + Vec3::Up(), 5, 6, ForceMode::Impulse);
+    }
+};
 
 class CharacterMoverTest : public PhysicsTestContext {
 protected:
@@ -258,6 +268,42 @@ TEST_F(CharacterMoverTest, APushedContestantItsControllerDrivesDoesNotFallFromTh
         Frame();
     }
     EXPECT_NEAR(m.GetTransform().Position().y, 0.0f, 0.03f);
+}
+
+
+TEST_F(CharacterMoverTest, ADynamicBodyFallingOntoTheHeadThrowsTheContestantUpAndAway) {
+    CreateFloor();
+    CharacterMover& m = CreateMover({0, 0, 0});
+    Rigidbody& body = *m.Object().GetComponent<Rigidbody>();
+    Walk(m, {0, 0, 0}, 0.2f);
+    // A hammer dropped squarely onto the head, a little to one side so the throw has a way to go.
+    Rigidbody& hammer = CreateDynamicBox("Hammer", {0.1f, 6, 0}, {1.2f, 0.6f, 1.2f}, 10);
+    hammer.Object().AddComponent<Thrower>();
+    std::vector<MoveContact> contacts;
+    int hit = -1;
+    float highest = 0;
+    // Until half a second after the hit.
+    for (int i = 0; i < 120 && (hit < 0 || i - hit < 30); ++i) {
+        // A grounded controller's ground clamp: the push has to carry the contestant against it.
+        m.Move(Vec3::Down() * 5 * kFrame, contacts);
+        Frame();
+        if (hit < 0 && body.Velocity().y > 5) hit = i;
+        highest = std::max(highest, m.GetTransform().Position().y);
+    }
+    ASSERT_GE(hit, 0) << "the hammer hits";
+    EXPECT_GT(highest, 1.5f) << "thrown clearly up, not pressed into the floor by the hammer above";
+}
+
+TEST_F(CharacterMoverTest, APushIntoAWallStopsAtTheWall) {
+    CreateFloor();
+    CreateStaticBox("Wall", {2.5f, 2, 0}, {1, 4, 20});
+    CharacterMover& m = CreateMover({0, 0, 0});
+    Rigidbody& body = *m.Object().GetComponent<Rigidbody>();
+    Walk(m, {0, 0, 0}, 0.1f);
+    body.SetVelocity({20, 0, 0});
+    Walk(m, {0, 0, 0}, 0.5f);
+    EXPECT_NEAR(m.GetTransform().Position().x, 1.5f, 0.03f) << "the wall's face is at x = 2";
+    EXPECT_LT(std::abs(body.Velocity().x), 0.1f) << "the wall took the push";
 }
 
 }  // namespace
