@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "obstacles/Contestants.h"
+#include "obstacles/GivingTile.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/MeshRenderer.h"
@@ -29,37 +30,11 @@ void DisappearPlatformObject::OnCollisionEnter(const Collision& collision) {
     enterObject.emplace_back(&body);
     // Every contact draws again, also while others stand on the platform.
     if (GetEngine().GetRandom().Range(0, 101) <= kHoldChance) return;
-    SetOpen(true);
-    Ref<DisappearPlatformObject> self(this);
-    GetEngine().GetTweens().DelayedCall(
-        kOpenSeconds,
-        [self] {
-            if (self) self->SetOpen(false);
-        },
-        &Object());
-}
-
-void DisappearPlatformObject::SetOpen(bool open) {
-    if (MeshRenderer* renderer = meshRenderer.Get()) renderer->SetEnabled(!open);
-    if (Collider* c = collider.Get()) c->SetEnabled(!open);
+    GivingTile::OpenFor(*this, kOpenSeconds);
 }
 
 void DisappearPlatformObject::OnCollisionExit(const Collision& collision) {
-    SceneObject* body = &collision.BodyObject();
-    auto it = std::find_if(enterObject.begin(), enterObject.end(),
-                           [&](const Ref<SceneObject>& o) { return o == body; });
-    if (it != enterObject.end()) enterObject.erase(it);
-    std::erase_if(enterObject, [](const Ref<SceneObject>& o) { return !o; });
-    if (!enterObject.empty()) return;
-    Ref<DisappearPlatformObject> self(this);
-    GetEngine().GetTweens().DelayedCall(
-        kHideSeconds,
-        [self] {
-            if (!self) return;
-            if (MeshRenderer* renderer = self->meshRenderer.Get())
-                renderer->sharedMaterial = self->unknownMaterial;
-        },
-        &Object());
+    GivingTile::LetGo(*this, &collision.BodyObject(), kHideSeconds);
 }
 
 void DisappearPlatformObject::Register(ComponentRegistry& r) {

@@ -32,9 +32,6 @@ public:
     void OnCollisionExit(const Collision& collision) override;
 
     static void Register(ComponentRegistry& registry);
-
-private:
-    void SetOpen(bool open);
 };
 
 }  // namespace scramble

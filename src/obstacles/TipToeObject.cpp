@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "obstacles/Contestants.h"
+#include "obstacles/GivingTile.h"
 #include "obstacles/TipToeAdd.h"
 #include "platform/mesh/MeshHolder.h"
 #include "platform/nav/NavSourceMarker.h"
@@ -42,48 +43,20 @@ void TipToeObject::OnCollisionEnter(const Collision& collision) {
     SceneObject& body = collision.BodyObject();
     if (!Contestants::IsContestant(body)) return;
     enterObject.emplace_back(&body);
-    Tweens& tweens = GetEngine().GetTweens();
     if (isSolid) {
         // A contestant back within two seconds keeps the tile lit: drop the pending return to the
         // hidden look.
-        tweens.Cancel(Object());
+        GetEngine().GetTweens().Cancel(Object());
         if (auto* add = Object().GetScene().FindObjectOfType<TipToeAdd>()) add->AddTipToe(*this);
         if (MeshRenderer* renderer = meshRenderer.Get()) renderer->sharedMaterial = solidMaterial;
         return;
     }
     // Each contact schedules its own return; bound to the tile so that it goes with the stage.
-    SetOpen(true);
-    Ref<TipToeObject> self(this);
-    tweens.DelayedCall(
-        kOpenSeconds,
-        [self] {
-            if (self) self->SetOpen(false);
-        },
-        &Object());
-}
-
-void TipToeObject::SetOpen(bool open) {
-    if (MeshRenderer* renderer = meshRenderer.Get()) renderer->SetEnabled(!open);
-    if (Collider* c = collider.Get()) c->SetEnabled(!open);
+    GivingTile::OpenFor(*this, kOpenSeconds);
 }
 
 void TipToeObject::OnCollisionExit(const Collision& collision) {
-    SceneObject* body = &collision.BodyObject();
-    auto it = std::find_if(enterObject.begin(), enterObject.end(),
-                           [&](const Ref<SceneObject>& o) { return o == body; });
-    if (it != enterObject.end()) enterObject.erase(it);
-    // Bodies destroyed while in contact leave entries that read as absent; they count as gone.
-    std::erase_if(enterObject, [](const Ref<SceneObject>& o) { return !o; });
-    if (!enterObject.empty()) return;
-    Ref<TipToeObject> self(this);
-    GetEngine().GetTweens().DelayedCall(
-        kHideSeconds,
-        [self] {
-            if (!self) return;
-            if (MeshRenderer* renderer = self->meshRenderer.Get())
-                renderer->sharedMaterial = self->unknownMaterial;
-        },
-        &Object());
+    GivingTile::LetGo(*this, &collision.BodyObject(), kHideSeconds);
 }
 
 void TipToeObject::Register(ComponentRegistry& r) {

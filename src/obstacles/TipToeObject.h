@@ -47,7 +47,6 @@ public:
 
 private:
     void MakeWalkableCopy();
-    void SetOpen(bool open);
 };
 
 }  // namespace scramble
