@@ -1,5 +1,12 @@
 #include "stages/CourseGame.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "app/StageCatalogue.h"
 #include "bots/EnemyManager.h"
 #include "flow/RankManager.h"
 #include "flow/StageManager.h"
@@ -71,6 +78,28 @@ RoundResult CourseGame::PlayIdleRound(const std::string& path, int round, double
     result.playerQualified = rank->isPlayerQualified;
     result.playerEliminated = rank->playerEliminated;
     return result;
+}
+
+void CourseGame::ExpectDrawnInItsRounds(const std::string& path, const std::string& name,
+                                        const std::vector<int>& rounds) {
+    // The catalogue as authored, read from the templates without building every course.
+    auto catalogue = StageCatalogue::Load(engine().Templates());
+    ASSERT_TRUE(catalogue.Ok()) << catalogue.Message();
+    std::map<int, std::set<std::string>> names, paths;
+    for (const StageEntry& entry : catalogue.Value().Entries()) {
+        names[entry.round].insert(entry.name);
+        paths[entry.round].insert(entry.path);
+    }
+    for (int round = 1; round <= 3; ++round) {
+        bool listed = paths[round].count(path) > 0;
+        bool wanted = std::find(rounds.begin(), rounds.end(), round) != rounds.end();
+        EXPECT_EQ(listed, wanted) << path << " in the pool of round " << round;
+        if (round < 3 && names[round].count(name)) {
+            std::set<std::string> others = names[round + 1];
+            others.erase(name);
+            EXPECT_FALSE(others.empty()) << "round " << round + 1 << " holds no stage other than " << name;
+        }
+    }
 }
 
 }  // namespace scramble::testing

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/scene/Engine.h"
@@ -46,6 +47,11 @@ public:
     /// Round `round` on the stage at `path`, from the announcement until its quota fills (or, with
     /// `orRoundEnd`, the round ends some other way) or `limit` seconds after the release.
     RoundResult PlayIdleRound(const std::string& path, int round, double limit, bool orRoundEnd = false);
+
+    /// Checks (with test expectations) that the catalogue draws the stage at `path`, named `name`, in
+    /// exactly `rounds`, and that every round whose pool holds it leaves the next round a stage of
+    /// another name, so that the next round's draw always ends.
+    void ExpectDrawnInItsRounds(const std::string& path, const std::string& name, const std::vector<int>& rounds);
 
     /// Empty when the game booted; otherwise what went wrong.
     std::string bootError;

@@ -115,26 +115,7 @@ TEST_P(CoursesC, IsDrawnInItsRoundsAndLeavesTheNextRoundAnotherStage) {
     const Course& course = GetParam();
     Game game(1);
     ASSERT_EQ(game.bootError, "");
-    auto& pools = StageManager::Instance()->stageDict;
-    std::map<int, std::set<std::string>> names;
-    for (auto& [round, pool] : pools)
-        for (auto& ref : pool) {
-            auto made = game.engine().Templates().Instantiate(ref.path);
-            ASSERT_TRUE(made.Ok()) << made.Message();
-            names[round].insert(made.Value()->GetComponent<StageObject>()->stageName);
-            game.engine().GetScene().Destroy(*made.Value());
-        }
-    for (int round = 1; round <= 3; ++round) {
-        bool listed = false;
-        for (auto& ref : pools[round]) listed = listed || ref.path == course.path;
-        bool wanted = std::find(course.rounds.begin(), course.rounds.end(), round) != course.rounds.end();
-        EXPECT_EQ(listed, wanted) << course.path << " in the pool of round " << round;
-        if (round < 3 && names[round].count(course.name)) {
-            std::set<std::string> others = names[round + 1];
-            others.erase(course.name);
-            EXPECT_FALSE(others.empty()) << "round " << round + 1 << " holds no stage other than " << course.name;
-        }
-    }
+    game.ExpectDrawnInItsRounds(course.path, course.name, course.rounds);
 }
 
 // One seeded round with the player standing still at the start: the bots fill the quota by
