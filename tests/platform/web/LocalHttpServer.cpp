@@ -131,7 +131,13 @@ void LocalHttpServer::Serve(int fd) {
         if (!WaitFor(fd, POLLIN)) continue;
         char buffer[4096];
         ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (got <= 0) return;
+        if (got == 0 || (got < 0 && errno != EAGAIN)) {
+            // A client may give up before its request has been read in full (a request dropped
+            // right after connecting); that is a close by the client as much as a later one.
+            ++closedByClient;
+            return;
+        }
+        if (got < 0) continue;
         request.append(buffer, static_cast<size_t>(got));
         if (request.size() >= 4 && !request.starts_with("GET ")) {
             ++nonHttpConnections;
