@@ -1,21 +1,28 @@
-#!/usr/bin/env python3
-"""Plays every stage of the catalogue headless over many seeds and checks that rounds end by play.
+"""Plays every stage of the catalogue headless over many seeds and checks that each round is fair.
 
-    python3 tools/sweep.py --scramble build/release/src/app/scramble            # idle, 20 seeds
+    python3 tools/sweep.py --scramble build/release/src/app/scramble            # both players, 20 seeds
     python3 tools/sweep.py --scramble ... --player auto -j6 --stage "Area Gone"
     python3 tools/sweep.py --scramble ... --seeds 5 --round 3 --logs /tmp/sweep
 
 For every stage and every round whose pool holds it (as `scramble --list-stages` prints them), the
-program is run once per seed with --headless --stage --round --seed --report. The table shows per
-stage and round how the runs ended: by the round's quota, by the player's own result (the idle
-player's drop-out on an elimination stage; with --player auto also the player's qualification in a
-race), otherwise, or stuck (exit status 4); the median and longest simulated round against the
-stage's timer; and with --player auto how often the player qualified.
+program is run once per seed with --headless --stage --round --seed --report, with the idle player,
+the autopilot or both. The table shows per stage, round and player: how the runs ended (by the
+round's quota, by the player's own result, otherwise, or stuck), the median and longest round in
+seconds of play against the stage's timer, the earliest first result (arrival or drop-out) after GO,
+how often the player passed, the contestants lost off the course, and the verdict.
 
-The exit status is 1 when a stage breaks a rule: a run that is stuck or fails, a race that does not
-fill its qualifier quota (with the idle player, by bots alone), an elimination stage that ends
-neither by its drop-out quota nor by the player's own drop-out, or a round that runs past its stage
-timer by more than a minute. 2 for bad arguments or a program that cannot list its stages.
+A stage-round breaks a rule when
+  - a run is stuck (exit status 4) or fails, a race does not fill its qualifier quota, an elimination
+    stage ends neither by its drop-out quota nor by the player's own drop-out, or a round runs past
+    its stage timer by more than a minute;
+  1. (autopilot) its median length is under 30 s for a race of round 1 or 2, under 20 s for an
+     elimination round or the final, or over 85 % of the stage's timer;
+  2. anything is decided (an arrival or a drop-out) within 3 s of GO;
+  3. (idle) standing still wins: the idle player qualifies in a race, passes an elimination round in
+     more than half of the seeds, or wins a final;
+  4. (autopilot) playing never wins: the autopilot passes in none of the seeds;
+  5. a contestant is lost: it left the course and was never caught (the report's "lost").
+The exit status is then 1; 2 for bad arguments or a program that cannot list its stages.
 """
 import argparse
 import concurrent.futures
@@ -126,17 +133,29 @@ def classify(status, record, elimination, player):
     return "other"
 
 
-def summarise(runs, elimination, timer, player):
-    """One table row and the list of broken rules of a stage and round."""
+# The fairness rules' figures.
+EARLIEST_RESULT = 3.0
+MIN_RACE_MEDIAN = 30.0
+MIN_OTHER_MEDIAN = 20.0
+MAX_TIMER_SHARE = 0.85
+
+
+def summarise(runs, rnd, elimination, timer, player):
+    """One table row and the list of broken rules of a stage, round and player."""
     ends = {"quota": 0, "own": 0, "other": 0, "stuck": 0, "failed": 0}
-    durations, qualified, problems = [], 0, []
+    durations, firsts, passed, lost, problems = [], [], 0, 0, []
     for seed, status, record in runs:
         end = classify(status, record, elimination, player)
         ends[end] += 1
         if record:
             durations.append(record["seconds"])
+            if record.get("first") is not None:
+                firsts.append((record["first"], seed))
             if record["player"] in ("qualified", "champion"):
-                qualified += 1
+                passed += 1
+            lost += record.get("lost", 0)
+            if record.get("lost", 0):
+                problems.append("seed %d lost %d contestant(s) off the course" % (seed, record["lost"]))
         if end == "stuck":
             problems.append("seed %d stuck" % seed)
         elif end == "failed":
@@ -147,14 +166,36 @@ def summarise(runs, elimination, timer, player):
                 seed, what, record["eliminated" if elimination else "qualified"], record["quota"]))
         if record and timer >= 1 and record["seconds"] > timer + OVERTIME_GRACE:
             problems.append("seed %d ran %.0f s against a timer of %d s" % (seed, record["seconds"], timer))
+    median = statistics.median(durations) if durations else None
+    first = min(firsts) if firsts else None
+    if first is not None and first[0] < EARLIEST_RESULT:
+        problems.append("seed %d decided at +%.1f s, within %.0f s of GO" % (first[1], first[0], EARLIEST_RESULT))
+    n = len(runs)
+    if player == "auto" and median is not None:
+        shortest = MIN_RACE_MEDIAN if not elimination and rnd < 3 else MIN_OTHER_MEDIAN
+        if median < shortest:
+            problems.append("median round %.1f s, under %.0f s" % (median, shortest))
+        if timer >= 1 and median > MAX_TIMER_SHARE * timer:
+            problems.append("median round %.1f s, over %d %% of its %d s timer" % (median, MAX_TIMER_SHARE * 100, timer))
+    if player == "auto" and passed == 0:
+        problems.append("the autopilot passed in none of %d seeds" % n)
+    if player == "idle":
+        if rnd == 3 and passed:
+            problems.append("standing still won the final in %d of %d seeds" % (passed, n))
+        elif not elimination and passed:
+            problems.append("standing still qualified in %d of %d seeds" % (passed, n))
+        elif elimination and passed * 2 > n:
+            problems.append("standing still passed in %d of %d seeds" % (passed, n))
     row = {
         "quota": ends["quota"], "own": ends["own"], "other": ends["other"] + ends["failed"],
-        "stuck": ends["stuck"],
-        "median": statistics.median(durations) if durations else None,
-        "max": max(durations) if durations else None,
-        "qualified": qualified, "runs": len(runs),
+        "stuck": ends["stuck"], "median": median, "max": max(durations) if durations else None,
+        "first": first[0] if first else None, "passed": passed, "runs": n, "lost": lost,
     }
     return row, problems
+
+
+def fmt(value, pattern="%.1f"):
+    return "-" if value is None else pattern % value
 
 
 def main(argv=None):
@@ -163,7 +204,7 @@ def main(argv=None):
     parser.add_argument("--scramble", default=os.environ.get("SCRAMBLE", "scramble"),
                         help="the game program (default: $SCRAMBLE, else scramble on the PATH)")
     parser.add_argument("--assets", help="the assets folder passed to the game (default: the game's own)")
-    parser.add_argument("--player", choices=("idle", "auto"), default="idle")
+    parser.add_argument("--player", choices=("idle", "auto", "both"), default="both")
     parser.add_argument("--seeds", type=int, default=20, help="seeds per stage and round (default 20)")
     parser.add_argument("--first-seed", type=int, default=1)
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1, help="runs at once")
@@ -192,47 +233,43 @@ def main(argv=None):
     if args.logs:
         os.makedirs(args.logs, exist_ok=True)
 
+    players = ("idle", "auto") if args.player == "both" else (args.player,)
     seeds = range(args.first_seed, args.first_seed + args.seeds)
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        jobs = {pool.submit(play, scramble, args.assets, args.player, name, rnd, seed, args.logs):
-                (rnd, name, seed) for rnd, name, _ in stages for seed in seeds}
+        jobs = {pool.submit(play, scramble, args.assets, player, name, rnd, seed, args.logs):
+                (player, rnd, name, seed) for player in players for rnd, name, _ in stages for seed in seeds}
         for i, job in enumerate(concurrent.futures.as_completed(jobs), 1):
-            rnd, name, seed = jobs[job]
+            player, rnd, name, seed = jobs[job]
             status, record = job.result()
-            results.setdefault((name, rnd), []).append((seed, status, record))
+            results.setdefault((player, name, rnd), []).append((seed, status, record))
             if sys.stderr.isatty():
                 print("\r%d / %d runs" % (i, len(jobs)), end="", file=sys.stderr, flush=True)
     if sys.stderr.isatty():
         print(file=sys.stderr)
 
-    auto = args.player == "auto"
-    own = "own" if auto else "drop"
-    head = "%-20s %2s %-4s %5s %5s %5s %5s %8s %8s %6s" % (
-        "stage", "r", "kind", "quota", own, "other", "stuck", "median", "max", "timer")
-    if auto:
-        head += " %9s" % "qualified"
-    print(head + "  verdict")
+    print("%-20s %2s %-4s %-4s %5s %5s %5s %5s %7s %7s %6s %6s %6s %4s  verdict" % (
+        "stage", "r", "kind", "who", "quota", "own", "other", "stuck", "median", "max", "timer", "first",
+        "passed", "lost"))
     broken = []
     for rnd, name, elimination in sorted(stages, key=lambda s: (s[1].lower(), s[0])):
-        runs = sorted(results[(name, rnd)])
         timer = timers.get(name, 0)
-        row, problems = summarise(runs, elimination, timer, args.player)
-        text = "%-20s %2d %-4s %5d %5d %5d %5d %8s %8s %6s" % (
-            name[:20], rnd, "elim" if elimination else "race", row["quota"], row["own"], row["other"],
-            row["stuck"], "-" if row["median"] is None else "%.1f" % row["median"],
-            "-" if row["max"] is None else "%.1f" % row["max"], timer if timer >= 1 else "-")
-        if auto:
-            text += " %9s" % ("%d/%d" % (row["qualified"], row["runs"]))
-        print(text + "  " + ("ok" if not problems else "FAIL"))
-        broken += ["%s, round %d: %s" % (name, rnd, p) for p in problems]
-    print("\nown/drop: ended by the player's own result (idle: the player's drop-out); times in s of play")
+        for player in players:
+            row, problems = summarise(sorted(results[(player, name, rnd)]), rnd, elimination, timer, player)
+            print("%-20s %2d %-4s %-4s %5d %5d %5d %5d %7s %7s %6s %6s %6s %4d  %s" % (
+                name[:20], rnd, "elim" if elimination else "race", player, row["quota"], row["own"],
+                row["other"], row["stuck"], fmt(row["median"]), fmt(row["max"]),
+                timer if timer >= 1 else "-", fmt(row["first"]), "%d/%d" % (row["passed"], row["runs"]),
+                row["lost"], "ok" if not problems else "FAIL"))
+            broken += ["%s, round %d, %s: %s" % (name, rnd, player, p) for p in problems]
+    print("\nown: ended by the player's own result; first: the earliest arrival or drop-out after GO;"
+          " times in s of play")
     if broken:
         print("\n%d broken rule(s):" % len(broken))
         for b in broken:
             print("  " + b)
         return 1
-    print("every stage and round ended by play within its timer")
+    print("every stage and round is fair: every rule holds")
     return 0
 
 

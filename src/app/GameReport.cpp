@@ -31,6 +31,11 @@ std::string GameReport::Line(const RoundRecord& r) {
     j["eliminated"] = r.eliminated;
     j["player"] = r.player;
     j["seconds"] = Rounded(r.seconds);
+    if (r.first >= 0)
+        j["first"] = Rounded(r.first);
+    else
+        j["first"] = nullptr;
+    j["lost"] = r.lost;
     j["money_awarded"] = r.moneyAwarded;
     j["experience_awarded"] = r.experienceAwarded;
     return j.dump();

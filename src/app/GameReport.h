@@ -28,6 +28,12 @@ struct RoundRecord {
     std::string player;
     /// Game time from the count-down's end to the round end.
     double seconds = 0;
+    /// Game time from the count-down's end to the round's first arrival or drop-out; negative when
+    /// there was none.
+    double first = -1;
+    /// Contestants that left the course from the count-down on and fell past every volume that
+    /// catches the fallen: never respawned, never counted out. Always 0 on a sound course.
+    int lost = 0;
     /// Paid for this round: the round award, or the title award after the final.
     int moneyAwarded = 0;
     int experienceAwarded = 0;

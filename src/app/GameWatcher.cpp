@@ -1,5 +1,7 @@
 #include "app/GameWatcher.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/StateHash.h"
@@ -17,6 +19,8 @@
 #include "flow/panels/RoundOverPanel.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Engine.h"
+#include "player/DeathObject.h"
+#include "player/EliminateObject.h"
 #include "player/PlayerManager.h"
 #include "shell/Constants.h"
 
@@ -43,6 +47,24 @@ int BotsInPlay() {
     for (const auto& ref : enemies->enemyList)
         if (EnemyObject* bot = ref.Get(); bot && !bot->isEliminated) ++count;
     return count;
+}
+
+// The lowest point of every volume of the stage that catches the fallen (death volumes respawn,
+// elimination volumes count out), less a margin; a stage with none has only a fixed abyss.
+float CatchDepth(StageObject* stage) {
+    constexpr float kMargin = 1, kAbyss = -100;
+    if (!stage) return kAbyss;
+    float lowest = 0;
+    bool any = false;
+    auto take = [&](Component* volume) {
+        const Transform& t = volume->GetTransform();
+        float bottom = t.Position().y - 0.5f * std::abs(t.LossyScale().y);
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    };
+    for (auto* death : stage->Object().GetComponentsInChildren<DeathObject>(true)) take(death);
+    for (auto* out : stage->Object().GetComponentsInChildren<EliminateObject>(true)) take(out);
+    return any ? lowest - kMargin : kAbyss;
 }
 
 int BotsMarkedOut() {
@@ -99,6 +121,16 @@ int GameWatcher::Wins() const {
 void GameWatcher::Enter(Screen next, double now) {
     screen = next;
     screenSince = now;
+}
+
+void GameWatcher::WatchForLost() {
+    auto check = [&](const SceneObject* who) {
+        if (who && who->ActiveInHierarchy() && who->transform.Position().y < lostDepth) lost.insert(who);
+    };
+    if (EnemyManager* enemies = EnemyManager::Existing())
+        for (const auto& ref : enemies->enemyList)
+            if (EnemyObject* bot = ref.Get(); bot && !bot->isEliminated) check(&bot->Object());
+    if (PlayerManager* player = PlayerManager::Existing()) check(player->characterObject.Get());
 }
 
 void GameWatcher::Print(double now, const std::string& text) {
@@ -191,6 +223,8 @@ void GameWatcher::Observe(Engine& engine) {
         Enter(Screen::Countdown, now);
         round->field = BotsInPlay() + 1;
         round->quota = round->isElimination ? rank->maxEliminatedPlayers : rank->maxQualifiedPlayers;
+        lostDepth = CatchDepth(stage);
+        lost.clear();
         moneyAtRoundStart = player ? player->money : 0;
         experienceAtRoundStart = player ? player->experience : 0;
         Print(now, "count-down: " + std::to_string(round->field) + " contestants, " +
@@ -203,8 +237,11 @@ void GameWatcher::Observe(Engine& engine) {
         Print(now, "GO!");
     }
 
+    if ((screen == Screen::Countdown || screen == Screen::Playing) && round && !is.endGame) WatchForLost();
     if (screen == Screen::Playing && round && !is.endGame) {
         std::string at = "  +" + Fixed(now - roundStartTime) + " s  ";
+        if (round->first < 0 && (is.qualified > seen.qualified || is.eliminated > seen.eliminated))
+            round->first = now - roundStartTime;
         for (int n = seen.qualified + 1; n <= is.qualified; ++n)
             Print(now,
                   at + "arrival " + std::to_string(n) + " / " + std::to_string(rank->maxQualifiedPlayers));
@@ -228,10 +265,12 @@ void GameWatcher::Observe(Engine& engine) {
         bool carriesOn = is.playerQualified || !is.playerEliminated;
         if (stages->currentStage == 3) carriesOn = is.playerQualified && !is.playerEliminated;
         round->player = carriesOn ? "qualified" : "eliminated";
+        round->lost = int(lost.size());
         Print(now,
               "round over after " + Fixed(round->seconds) + " s: " + std::to_string(round->qualified) +
                   " qualified, " + std::to_string(round->eliminated) + " out; the player " +
-                  (carriesOn ? (stages->currentStage == 3 ? "wins the final" : "carries on") : "is out"));
+                  (carriesOn ? (stages->currentStage == 3 ? "wins the final" : "carries on") : "is out") +
+                  (round->lost ? "; " + std::to_string(round->lost) + " lost off the course" : ""));
     }
     if (!is.roundOver && seen.roundOver) FinishRound(now);
 

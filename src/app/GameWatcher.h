@@ -7,6 +7,7 @@
 // not change the order in which the game brings them into being.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace scramble {
 
 class Engine;
 class PreferenceStore;
+class SceneObject;
 
 class GameWatcher {
 public:
@@ -67,6 +69,8 @@ private:
     };
 
     void Enter(Screen next, double now);
+    /// Notes every contestant below the course's catch depth (see RoundRecord::lost).
+    void WatchForLost();
     void Print(double now, const std::string& text);
     void FinishRound(double now);
     int Money() const;
@@ -84,6 +88,9 @@ private:
     // The round being played, until its awards are known.
     std::optional<RoundRecord> round;
     double roundStartTime = 0;
+    // Below this height nothing of the course can catch a contestant any more.
+    float lostDepth = 0;
+    std::set<const SceneObject*> lost;
     int moneyAtRoundStart = 0, experienceAtRoundStart = 0;
     int gameMoneyAwarded = 0;
 

@@ -13,8 +13,18 @@ namespace scramble {
 
 void EliminateObject::OnTriggerEnter(Collider& other) {
     StageManager* stages = StageManager::Instance();
-    if (!stages || !stages->hasStarted) return;
+    if (!stages) return;
     SceneObject& entering = other.Object();
+    if (!stages->hasStarted) {
+        // Nobody is out before the start, and nobody may be lost either: a contestant shoved off
+        // the start during the count-down goes back to it, as a race's fall would.
+        if (entering.CompareTag(Constants::PlayerTag)) {
+            if (auto* player = entering.GetComponentInParent<PlayerObject>()) player->Respawn();
+        } else if (entering.CompareTag(Constants::EnemyTag)) {
+            if (auto* bot = entering.GetComponentInParent<EnemyObject>()) bot->Respawn();
+        }
+        return;
+    }
     if (entering.CompareTag(Constants::PlayerTag)) {
         // In a race the player passes through: only elimination stages put the player out here.
         StageObject* stage = stages->currentStageObject.Get();

@@ -230,12 +230,16 @@ TEST_F(CourseVolumesTest, ThePlayerAtTheGoalQualifiesVanishesAndSeesConfetti) {
 
 TEST_F(CourseVolumesTest, InARaceThePlayerCrossesAnEliminationVolumeWhileABotIsEliminated) {
     EnterCountdown(kRaceCourse);
-    // Before the start the volume ignores everyone.
+    // Before the start nobody is out: whoever enters the volume goes back to the start.
     Touch(Avatar(), kOut);
     Touch(Bot(1).Object(), kOut);
     EXPECT_TRUE(Avatar().ActiveSelf());
     EXPECT_TRUE(Bot(1).Object().ActiveSelf());
     EXPECT_EQ(rank().eliminatedPlayers, 0);
+    for (SceneObject* who : {&Avatar(), &Bot(1).Object()}) {
+        Vec3 at = who->transform.Position();
+        EXPECT_TRUE(std::abs(at.x) <= 2 && std::abs(at.z) <= 1) << who->name << " is back on the start, not at " << at.x;
+    }
 
     ASSERT_TRUE(RunUntil([] { return StageManager::Instance()->hasStarted; }, 5));
     Touch(Avatar(), {0, 0, 0});

@@ -35,9 +35,7 @@ def write_catalogue(all_scripts):
         for r in importlib.import_module(name).ROUNDS:
             pools.setdefault(str(r), []).append("Stages/" + name)
     stage_manager["stageDict"] = {k: sorted(set(v)) for k, v in sorted(pools.items())}
-    with open(MANAGER, "w") as f:
-        json.dump(manager, f, indent=2)
-        f.write("\n")
+    course.write_if_changed(MANAGER, json.dumps(manager, indent=2) + "\n")
     return MANAGER
 
 

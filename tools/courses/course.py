@@ -183,13 +183,26 @@ class Stage(Node):
 
     def write(self):
         path = os.path.join(STAGES, self.file_name + ".json")
-        with open(path, "w") as f:
-            f.write(dumps(self.to_json()))
-            f.write("\n")
+        write_if_changed(path, dumps(self.to_json()) + "\n")
         return path
 
 
 # --- output -----------------------------------------------------------------------------------------
+
+def write_if_changed(path, text):
+    """Replaces the file in one rename, and only when its text changes: a game booting meanwhile
+    loads every template, and must never read one half written."""
+    try:
+        with open(path) as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    temporary = path + ".tmp"
+    with open(temporary, "w") as f:
+        f.write(text)
+    os.replace(temporary, path)
+
 
 def dumps(value, indent=0):
     """JSON with short arrays and small objects kept on one line, so a course reads as a list of parts."""

@@ -401,6 +401,11 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
     Vec3 centre = start;
     if (rb.isPenetrated) centre = Depenetrate(centre);
     if (loose && v == Vec3::Zero() && FloorBelow(centre)) {
+        // A body at rest settles to the skin, where its contact with the floor begins: one left
+        // hovering within the probe's reach would touch it only once something else moved it, so
+        // a contestant placed before the start would "step" on its tile at the start.
+        SweepHit hit;
+        if (SweepDown(centre, 4 * kSkin, hit)) centre -= up * std::max(0.0f, hit.distance - kSkin);
         GetTransform().Translate(centre - start);
         SyncBody();
         return;

@@ -19,6 +19,13 @@ public:
     }
 };
 
+// Counts the contacts that begin with it.
+class Counter : public Component {
+public:
+    void OnCollisionEnter(const Collision&) override { ++begins; }
+    int begins = 0;
+};
+
 class CharacterMoverTest : public PhysicsTestContext {
 protected:
     // Walks like a grounded controller does: level input plus a push down onto the floor.
@@ -255,6 +262,17 @@ TEST_F(CharacterMoverTest, AContestantNoControllerDrivesFallsWhenPushedOffALedge
     Vec3 p = m.GetTransform().Position();
     EXPECT_GT(p.z, 1.5f);
     EXPECT_LT(p.y, -5.0f);
+}
+
+TEST_F(CharacterMoverTest, AContestantPlacedJustAboveAFloorSettlesIntoContactWithItWhileNothingDrivesIt) {
+    // The count-down: contestants are placed at the start and wait there undriven. What they stand on
+    // must hear the touch then, not once the start lets them move.
+    BoxCollider& floor = CreateFloor();
+    auto& touches = floor.Object().AddComponent<Counter>();
+    CharacterMover& m = CreateMover({0, 0.03f, 0});
+    Frames(30);
+    EXPECT_NEAR(m.GetTransform().Position().y, CharacterMover::kSkin, 0.005f);
+    EXPECT_EQ(touches.begins, 1) << "the floor is touched once, while the contestant waits";
 }
 
 TEST_F(CharacterMoverTest, APushedContestantItsControllerDrivesDoesNotFallFromThePush) {
