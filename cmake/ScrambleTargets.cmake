@@ -25,7 +25,8 @@ function(scramble_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE scramble_options scramble_testing ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+  # Cases are named by their suites' name generators; the raw bytes of a parameter say nothing.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120
     ENVIRONMENT "SCRAMBLE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 

@@ -266,6 +266,8 @@ void GameWatcher::Observe(Engine& engine) {
         if (stages->currentStage == 3) carriesOn = is.playerQualified && !is.playerEliminated;
         round->player = carriesOn ? "qualified" : "eliminated";
         round->lost = int(lost.size());
+        // A result that ends the round at once (the final's one qualifier) is seen only here.
+        if (round->first < 0 && round->qualified + round->eliminated > 0) round->first = round->seconds;
         Print(now,
               "round over after " + Fixed(round->seconds) + " s: " + std::to_string(round->qualified) +
                   " qualified, " + std::to_string(round->eliminated) + " out; the player " +

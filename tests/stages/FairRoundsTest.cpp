@@ -1,0 +1,127 @@
+// Every stage-round of the shipped catalogue played headless through the real front end, as
+// tools/sweep.py plays it, on a few seeds: nothing is decided before anyone can act, standing still
+// does not win, and nobody falls off the course uncaught. The sweep checks the same over twenty seeds
+// with the round lengths and the autopilot's chances besides; this keeps a course edit that breaks
+// fairness from landing unnoticed.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "platform/core/Log.h"
+#include "support/TempDir.h"
+
+namespace scramble::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The rules' figures, as the sweep has them.
+constexpr double kEarliestResult = 3.0;
+// Seeds the idle player stands through, and the autopilot's.
+constexpr uint64_t kIdleSeeds[] = {1, 2};
+constexpr uint64_t kAutoSeed = 1;
+
+struct StageRound {
+    std::string name;
+    std::string file;
+    int round = 0;
+    bool isElimination = false;
+};
+
+// The catalogue read straight from the shipped templates: the cases must exist before any game boots.
+std::vector<StageRound> Catalogue() {
+    fs::path assets = GameApp::DefaultAssetsDir();
+    std::vector<StageRound> rows;
+    json manager = json::parse(std::ifstream(assets / "Managers" / "StageManager.json"));
+    for (const json& component : manager["components"]) {
+        if (component.value("type", "") != "StageManager") continue;
+        for (const auto& [round, pool] : component["stageDict"].items()) {
+            for (const json& path : pool) {
+                std::string resource = path.get<std::string>();
+                json stage = json::parse(std::ifstream(assets / (resource + ".json")));
+                for (const json& c : stage["components"]) {
+                    if (c.value("type", "") != "StageObject") continue;
+                    rows.push_back({c.value("stageName", ""), resource.substr(resource.find('/') + 1), std::stoi(round),
+                                    c.value("isElimination", false)});
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+// The round's line of the report of `scramble --headless --stage --round --seed --player`.
+json PlayRound(const StageRound& row, const std::string& player, uint64_t seed, const fs::path& folder) {
+    AppOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.player = player;
+    options.stage = row.name;
+    options.round = row.round;
+    options.dataDir = folder / ("data-" + player + std::to_string(seed));
+    options.reportFile = folder / ("report-" + player + std::to_string(seed) + ".jsonl");
+    GameApp app(options);
+    auto booted = app.Boot();
+    EXPECT_TRUE(booted.Ok()) << booted.Message();
+    if (!booted) return {};
+    std::ostringstream out;
+    HeadlessRunner runner(app, out);
+    int status = runner.Run();
+    EXPECT_EQ(status, 0) << out.str();
+    std::ifstream in(options.reportFile);
+    json round;
+    for (std::string line; std::getline(in, line);)
+        if (json j = json::parse(line); j["type"] == "round") round = j;
+    EXPECT_FALSE(round.is_null()) << "no round line\n" << out.str();
+    return round;
+}
+
+class FairRounds : public ::testing::TestWithParam<StageRound> {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
+    TempDir temp;
+};
+
+TEST_P(FairRounds, NothingIsDecidedEarlyStandingStillDoesNotWinAndNobodyIsLost) {
+    const StageRound& row = GetParam();
+    int idlePasses = 0;
+    std::vector<std::pair<std::string, uint64_t>> runs;
+    for (uint64_t seed : kIdleSeeds) runs.push_back({"idle", seed});
+    runs.push_back({"auto", kAutoSeed});
+    for (const auto& [player, seed] : runs) {
+        json round = PlayRound(row, player, seed, temp.Path());
+        if (round.is_null()) continue;
+        std::string run = player + " player, seed " + std::to_string(seed) + ": " + round.dump();
+        if (!round["first"].is_null()) {
+            EXPECT_GE(round["first"].get<double>(), kEarliestResult) << "decided before anyone could act; " << run;
+        }
+        EXPECT_EQ(round["lost"], 0) << "contestants fell past every catch volume; " << run;
+        if (player != "idle") continue;
+        bool passed = round["player"] == "qualified" || round["player"] == "champion";
+        idlePasses += passed;
+        if (row.round == 3) {
+            EXPECT_NE(round["player"], "champion") << "standing still won the final; " << run;
+        } else if (!row.isElimination) {
+            EXPECT_FALSE(passed) << "standing still qualified; " << run;
+        }
+    }
+    if (row.isElimination && row.round < 3) {
+        EXPECT_LE(idlePasses * 2, int(std::size(kIdleSeeds))) << "standing still passed in most seeds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, FairRounds, ::testing::ValuesIn(Catalogue()),
+                         [](const ::testing::TestParamInfo<StageRound>& info) {
+                             return info.param.file + "_Round" + std::to_string(info.param.round);
+                         });
+
+}  // namespace
+}  // namespace scramble::testing
