@@ -1,8 +1,13 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
+#include <system_error>
+
+#include "platform/sdk/SystemLanguage.h"
 
 namespace scramble {
 
@@ -13,12 +18,24 @@ bool ParseNumber(std::string_view s, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
         char* end = nullptr;
         std::string copy(s);
-        out = T(std::strtod(copy.c_str(), &end));
-        return end && *end == '\0';
+        double d = std::strtod(copy.c_str(), &end);
+        out = T(d);
+        // nan and inf parse, and would stall whatever waits for that many seconds.
+        return end && *end == '\0' && std::isfinite(d);
     } else {
         auto r = std::from_chars(s.data(), s.data() + s.size(), out);
         return r.ec == std::errc() && r.ptr == s.data() + s.size();
     }
+}
+// Whether a file can be written at `path`, found without leaving anything behind: a screenshot is
+// taken after the game has been played forward, too late to say that the path was bad.
+bool CanWrite(const std::filesystem::path& path) {
+    std::error_code error;
+    bool existed = std::filesystem::exists(path, error);
+    if (std::filesystem::is_directory(path, error)) return false;
+    bool opened = std::ofstream(path, std::ios::app).good();
+    if (opened && !existed) std::filesystem::remove(path, error);
+    return opened;
 }
 }  // namespace
 
@@ -60,7 +77,11 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view what) -> Expected<std::string> {
             if (i + 1 >= argc) return Error{std::string(a) + " needs " + std::string(what)};
-            return std::string(argv[++i]);
+            std::string given = argv[++i];
+            // An unset variable in a script gives an empty value; read as "not given", it would
+            // send a test's saves into the player's own data folder.
+            if (given.empty()) return Error{std::string(a) + " takes " + std::string(what) + ", not an empty value"};
+            return given;
         };
         auto bad = [&](const std::string& v, std::string_view what) {
             return Error{std::string(a) + " takes " + std::string(what) + ", not '" + v + "'"};
@@ -86,12 +107,14 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
         } else if (a == "--seconds") {
             SCRAMBLE_VALUE("a number of seconds");
             double d;
-            if (!ParseNumber(s, d) || d <= 0) return bad(s, "a positive number of seconds");
+            if (!ParseNumber(s, d) || d <= 0 || d > AppOptions::kMaxSeconds)
+                return bad(s, "a positive number of seconds up to " + std::to_string(int(AppOptions::kMaxSeconds)));
             o.seconds = d;
         } else if (a == "--at") {
             SCRAMBLE_VALUE("a number of seconds");
             double d;
-            if (!ParseNumber(s, d) || d < 0) return bad(s, "a number of seconds");
+            if (!ParseNumber(s, d) || d < 0 || d > AppOptions::kMaxAt)
+                return bad(s, "a number of seconds from 0 to " + std::to_string(int(AppOptions::kMaxAt)));
             o.at = d;
         } else if (a == "--games") {
             SCRAMBLE_VALUE("a number of games");
@@ -117,6 +140,7 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             o.stage = s;
         } else if (a == "--lang") {
             SCRAMBLE_VALUE("a language name");
+            if (!SystemLanguage::Find(s)) return bad(s, "a language name such as English, German or Unknown");
             o.lang = s;
         } else if (a == "--country-url") {
             SCRAMBLE_VALUE("an address");
@@ -131,8 +155,10 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             SCRAMBLE_VALUE("WIDTHxHEIGHT");
             size_t x = s.find('x');
             if (x == std::string::npos || !ParseNumber(std::string_view(s).substr(0, x), o.width) ||
-                !ParseNumber(std::string_view(s).substr(x + 1), o.height) || o.width < 64 || o.height < 64)
-                return bad(s, "a size such as 1280x720");
+                !ParseNumber(std::string_view(s).substr(x + 1), o.height) || o.width < AppOptions::kMinSide ||
+                o.height < AppOptions::kMinSide || o.width > AppOptions::kMaxSide || o.height > AppOptions::kMaxSide)
+                return bad(s, "a size such as 1280x720, each side from " + std::to_string(AppOptions::kMinSide) + " to " +
+                                  std::to_string(AppOptions::kMaxSide));
         } else {
             return Error{"unknown argument '" + std::string(a) + "' (see --help)"};
         }
@@ -141,6 +167,9 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
     if (o.round && o.stage.empty()) return Error{"--round goes with --stage"};
     if (!o.stage.empty() && o.games != 1) return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
+    if (!o.screenshot.empty() && !CanWrite(o.screenshot))
+        return Error{"--screenshot cannot write '" + o.screenshot.string() +
+                     "' (check that its folder exists and may be written)"};
     return o;
 }
 

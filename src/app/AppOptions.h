@@ -11,6 +11,15 @@
 namespace scramble {
 
 struct AppOptions {
+    /// Game time a headless run may be asked to last, seconds: a day, far beyond any game.
+    static constexpr double kMaxSeconds = 86400;
+    /// Latest moment of a round a screenshot may show, seconds: a round still open after this long
+    /// counts as stuck.
+    static constexpr double kMaxAt = 600;
+    /// Sides of a window or screenshot, pixels: 8192 is the largest frame buffer the renderer asks of
+    /// every driver, and a frame that size already takes a quarter of a gigabyte to read back.
+    static constexpr int kMinSide = 64, kMaxSide = 8192;
+
     bool headless = false;
     bool help = false;
     uint64_t seed = 1;

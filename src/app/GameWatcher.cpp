@@ -138,7 +138,8 @@ void GameWatcher::Print(double now, const std::string& text) {
     int whole = int(now);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%3d:%02d.%d] ", whole / 60, whole % 60, int((now - whole) * 10));
-    out << stamp << text << '\n';
+    // Flushed line by line: a run that is killed keeps its account up to the moment it stopped.
+    out << stamp << text << std::endl;
 }
 
 void GameWatcher::FinishRound(double now) {
@@ -332,7 +333,7 @@ void GameWatcher::PrintSummary(Engine& engine, double wallSeconds) {
     out << line;
     std::snprintf(line, sizeof line, "summary: state hash %016llx\n",
                   static_cast<unsigned long long>(StateHash(engine)));
-    out << line;
+    out << line << std::flush;
 }
 
 }  // namespace scramble

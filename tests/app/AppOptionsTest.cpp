@@ -51,6 +51,17 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--player", "bot"}, "--player takes auto or idle"},
         {{"--seconds", "0"}, "--seconds takes a positive number"},
         {{"--frobnicate"}, "unknown argument '--frobnicate'"},
+        {{"--seconds", "nan"}, "--seconds takes a positive number"},
+        {{"--seconds", "1e12"}, "--seconds takes a positive number"},
+        {{"--at", "inf"}, "--at takes a number of seconds from 0 to 600"},
+        {{"--at", "nan"}, "--at takes a number of seconds from 0 to 600"},
+        {{"--at", "1e12"}, "--at takes a number of seconds from 0 to 600"},
+        {{"--lang", "Klingon"}, "--lang takes a language name"},
+        {{"--size", "16384x16384"}, "--size takes a size such as 1280x720, each side from 64 to 8192"},
+        {{"--data-dir", ""}, "--data-dir takes a folder, not an empty value"},
+        {{"--stage", ""}, "--stage takes a stage name, not an empty value"},
+        {{"--report", ""}, "--report takes a file, not an empty value"},
+        {{"--screenshot", "/nonexistent-folder/x.png"}, "--screenshot cannot write '/nonexistent-folder/x.png'"},
     };
     for (const auto& row : rows) {
         auto o = Parse(row.args);
