@@ -24,4 +24,6 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 
+void PlayerPrefs::Atomically(const std::function<void()>& writes) { Store().Atomically(writes); }
+
 }  // namespace scramble

@@ -276,12 +276,17 @@ public:
 
     std::optional<Value> Read(std::string_view key);
     void Write(std::string_view key, const Value& value);
+    void Atomically(const std::function<void()>& writes);
 
     // Configuration
     fs::path filePath;
 
     // Live state
-    std::mutex mutex;
+    // Recursive: the writes of Atomically lock it again on the thread that holds it.
+    std::recursive_mutex mutex;
+    int batchDepth = 0;
+    // The writes of the open transaction, kept in memory should its commit fail.
+    std::vector<std::pair<std::string, Value>> batchWrites;
     Connection db;  // null while the store lives in memory only
     Statement selectValue;
     Statement upsertValue;
@@ -363,7 +368,7 @@ void PreferenceStore::Impl::ReportFailure(const char* action, std::string_view k
 }
 
 std::optional<Value> PreferenceStore::Impl::Read(std::string_view key) {
-    std::lock_guard lock(mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     if (auto kept = memoryValues.find(key); kept != memoryValues.end()) return kept->second;
     if (!db) return std::nullopt;
 
@@ -394,7 +399,7 @@ std::optional<Value> PreferenceStore::Impl::Read(std::string_view key) {
 }
 
 void PreferenceStore::Impl::Write(std::string_view key, const Value& value) {
-    std::lock_guard lock(mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     if (!db) {
         memoryValues.insert_or_assign(std::string(key), value);
         return;
@@ -408,6 +413,7 @@ void PreferenceStore::Impl::Write(std::string_view key, const Value& value) {
         sqlite3_bind_text(upsert, 2, text.data(), int(text.size()), SQLITE_STATIC);
     }
     // Outside a transaction the statement commits by itself: each write is its own transaction.
+    if (batchDepth > 0) batchWrites.emplace_back(std::string(key), value);
     int rc = sqlite3_step(upsert);
     if (rc == SQLITE_DONE) {
         if (auto kept = memoryValues.find(key); kept != memoryValues.end()) memoryValues.erase(kept);
@@ -417,6 +423,38 @@ void PreferenceStore::Impl::Write(std::string_view key, const Value& value) {
     }
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
+}
+
+void PreferenceStore::Impl::Atomically(const std::function<void()>& writes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!db || batchDepth > 0) {
+        ++batchDepth;
+        writes();
+        --batchDepth;
+        return;
+    }
+    char* error = nullptr;
+    int rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        // The writes still happen, each on its own: a store that cannot start a transaction (held by
+        // another copy of the game) must not lose them, and every one of them is reported if it fails.
+        ReportFailure("start a transaction for", "", rc, error ? error : sqlite3_errmsg(db.get()));
+        sqlite3_free(error);
+        writes();
+        return;
+    }
+    ++batchDepth;
+    writes();
+    --batchDepth;
+    rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        ReportFailure("commit the writes of", batchWrites.empty() ? "" : batchWrites.front().first, rc,
+                      error ? error : sqlite3_errmsg(db.get()));
+        sqlite3_free(error);
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (auto& [key, value] : batchWrites) memoryValues.insert_or_assign(key, value);
+    }
+    batchWrites.clear();
 }
 
 fs::path PreferenceStore::DefaultDataDir() {
@@ -454,6 +492,8 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     impl->Write(key, Value(std::string(value)));
 }
+
+void PreferenceStore::Atomically(const std::function<void()>& writes) { impl->Atomically(writes); }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     return impl->Read(key).has_value();

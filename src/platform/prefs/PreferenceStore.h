@@ -4,6 +4,7 @@
 // is logged under the "prefs" tag and the store keeps working: a damaged file is set aside and replaced,
 // and where no file can be used at all the values live in memory until the game quits.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace scramble {
 /// other tool stored with a type the store never writes). Keys are compared byte for byte, letter case
 /// included, and may be any text: they are always bound as parameters, never spliced into SQL.
 ///
-/// Every Set is its own transaction and is on disk when it returns. A write that fails (disk full, folder
+/// Every Set outside Atomically is its own transaction and is on disk when it returns. A write that fails (disk full, folder
 /// turned read-only) is logged once per kind of failure and still shows in later reads of this run.
 /// Calls may come from any thread; they are serialised.
 class PreferenceStore {
@@ -43,6 +44,13 @@ public:
     void SetString(std::string_view key, std::string_view value);
     /// True when `key` has been written, whatever the type of its value.
     bool HasKey(std::string_view key) const;
+
+    /// Runs `writes`, whose Set calls on this store belong together (a purchase's money, unlock and
+    /// selection), as one transaction: after a crash at any moment the file holds all of them or none.
+    /// The writes happen in the order `writes` makes them and read back at once inside it; other
+    /// threads wait until it is over. Nested calls join the outer transaction. A commit the file
+    /// refuses is logged as any failed write and its values are kept in memory for the run.
+    void Atomically(const std::function<void()>& writes);
 
     /// dataDir/preferences.sqlite3, also while the store is only in memory.
     const std::filesystem::path& FilePath() const;

@@ -491,6 +491,59 @@ INSTANTIATE_TEST_SUITE_P(, PrefsDurability,
                          ::testing::Values(AbruptEnd::ExitWithoutCleanUp, AbruptEnd::KilledBySigkill),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
 
+// A purchase killed at any point of its writes: the file has all of it or none of it.
+class PrefsAtomicWrites : public Prefs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrefsAtomicWrites, AProcessKilledBetweenTheWritesOfOneTransactionLeavesAllOrNothing) {
+    {
+        PreferenceStore store(temp.Path());
+        store.SetInt("Money", 100);
+    }
+    const int killAfter = GetParam();  // writes made before the kill; 4 is after the commit
+    ChildEnd end = RunInChild([&]() -> std::string {
+        PreferenceStore store(temp.Path());
+        int made = 0;
+        auto step = [&] {
+            if (made++ == killAfter) kill(getpid(), SIGKILL);
+        };
+        store.Atomically([&] {
+            step();
+            store.SetInt("Money", 40);
+            step();
+            store.SetInt("costume_9", 1);
+            step();
+            store.SetString("CostumeIndex", "costume_9");
+            step();
+        });
+        step();
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGKILL) << end.status;
+
+    PreferenceStore reopened(temp.Path());
+    bool committed = killAfter >= 4;
+    EXPECT_EQ(reopened.GetInt("Money", 0), committed ? 40 : 100);
+    EXPECT_EQ(reopened.GetInt("costume_9", 0), committed ? 1 : 0);
+    EXPECT_EQ(reopened.GetString("CostumeIndex", "none"), committed ? "costume_9" : "none");
+    EXPECT_TRUE(DamagedCopies(StoreFile()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PrefsAtomicWrites, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& info) { return "KilledAfter" + std::to_string(info.param) + "Writes"; });
+
+TEST_F(Prefs, NestedTransactionsJoinTheOuterOneAndEveryWriteIsKept) {
+    PreferenceStore store(temp.Path());
+    store.Atomically([&] {
+        store.SetInt("Money", 7);
+        store.Atomically([&] { store.SetInt("WinCount", 2); });
+        EXPECT_EQ(store.GetInt("Money", 0), 7) << "reads see the open transaction's writes";
+        store.SetInt("Money", 8);
+    });
+    PreferenceStore reopened(temp.Path());
+    EXPECT_EQ(reopened.GetInt("Money", 0), 8);
+    EXPECT_EQ(reopened.GetInt("WinCount", 0), 2);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // No usable folder, failing writes
 
