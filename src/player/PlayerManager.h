@@ -61,7 +61,6 @@ private:
     void CameraOff();
     /// Makes the avatar's rigid body kinematic and switches its controller off.
     void PhysicsOff();
-    void ShowBodyAgain();
 };
 
 }  // namespace scramble
