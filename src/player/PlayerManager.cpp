@@ -132,7 +132,12 @@ void PlayerManager::CameraOff() {
 void PlayerManager::PhysicsOff() {
     SceneObject* avatar = characterObject.Get();
     if (!avatar) return;
-    if (auto* body = avatar->GetComponent<Rigidbody>()) body->isKinematic = true;
+    // A kinematic body takes no new pushes, but the mover would still spend the one it carries (the
+    // line-up's, after a lost game) and fly the avatar off the screens that follow.
+    if (auto* body = avatar->GetComponent<Rigidbody>()) {
+        body->isKinematic = true;
+        body->SetVelocity({});
+    }
     if (auto* controller = avatar->GetComponent<SimpleCharacterController>()) controller->SetEnabled(false);
 }
 

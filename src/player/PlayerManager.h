@@ -59,7 +59,7 @@ private:
     Animator* AvatarAnimator() const;
     /// Stops the orbiting camera and puts it back to its load-time pose.
     void CameraOff();
-    /// Makes the avatar's rigid body kinematic and switches its controller off.
+    /// Makes the avatar's rigid body kinematic and at rest, and switches its controller off.
     void PhysicsOff();
 };
 
