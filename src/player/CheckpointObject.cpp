@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerObject.h"
+#include "player/SimpleCharacterController.h"
 #include "services/AudioManager.h"
 #include "shell/Constants.h"
 
@@ -25,6 +26,26 @@ void SetCanMove(SceneObject& contestant, bool value) {
 
 void ShowBody(const Ref<SceneObject>& body, bool visible) {
     if (SceneObject* b = body.Get()) b->SetActive(visible);
+}
+
+// The fallen contestant is hidden and held until it comes back. A jump asked for on the way down is
+// forgotten: it was meant for the fall, and would otherwise fire at the first landing after the
+// respawn.
+void Hold(SceneObject& contestant, const Ref<SceneObject>& body) {
+    ShowBody(body, false);
+    SetCanMove(contestant, false);
+    if (auto* controller = contestant.GetComponentInChildren<SimpleCharacterController>(true))
+        controller->isJump = false;
+}
+
+// The steps that bring a fallen contestant back belong to the contestant, not to the round: the
+// round end cancels everything the round had pending, and a respawn cut short there left the
+// contestant hidden and frozen through the line-up (never pushed off its stand) and onto the
+// statistics screen. Finishing it instead is harmless: it lasts well under a second, while the
+// round-over notice holds everybody for two, and nobody steers while `hasStarted` is clear. Bound to
+// the contestant, so one destroyed meanwhile takes its respawn with it.
+void ThenBringBack(SceneObject& contestant, float delay, std::function<void()> step) {
+    Engine::Current().GetTweens().DelayedCall(delay, std::move(step), &contestant).SurviveCancelAll();
 }
 }  // namespace
 
@@ -53,53 +74,39 @@ void CheckpointObject::Respawn(PlayerObject& player) {
     SceneObject& avatar = player.Object();
     if (HasStarted())
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayFallClip();
-    ShowBody(player.currentBody, false);
-    SetCanMove(avatar, false);
+    Hold(avatar, player.currentBody);
     avatar.transform.SetPosition(RandomSpawnPoint());
 
-    // Both steps are delayed calls bound to the avatar, so the round end's cancel-all stops a respawn
-    // in progress together with everything else that was pending.
-    Tweens& tweens = GetEngine().GetTweens();
     Ref<PlayerObject> who = &player;
-    tweens.DelayedCall(
-        0.25f,
-        [who] {
-            PlayerObject* p = who.Get();
-            if (!p) return;
-            AudioManager* audio = AudioManager::Instance();
-            if (HasStarted() && audio) audio->PlayRespawnClip();
-            float wait = audio ? audio->respawnClip.Length() / 2 : 0;
-            p->GetEngine().GetTweens().DelayedCall(
-                wait,
-                [who] {
-                    PlayerObject* q = who.Get();
-                    if (!q) return;
-                    ShowBody(q->currentBody, true);
-                    if (q->rigidbody) q->rigidbody->SetVelocity({});
-                    SetCanMove(q->Object(), true);
-                },
-                &p->Object());
-        },
-        &avatar);
+    ThenBringBack(avatar, 0.25f, [who] {
+        PlayerObject* p = who.Get();
+        if (!p) return;
+        AudioManager* audio = AudioManager::Instance();
+        if (HasStarted() && audio) audio->PlayRespawnClip();
+        float wait = audio ? audio->respawnClip.Length() / 2 : 0;
+        ThenBringBack(p->Object(), wait, [who] {
+            PlayerObject* q = who.Get();
+            if (!q) return;
+            ShowBody(q->currentBody, true);
+            if (q->rigidbody) q->rigidbody->SetVelocity({});
+            SetCanMove(q->Object(), true);
+        });
+    });
 }
 
 void CheckpointObject::Respawn(EnemyObject& bot) {
     SceneObject& body = bot.Object();
-    ShowBody(bot.currentBody, false);
-    SetCanMove(body, false);
+    Hold(body, bot.currentBody);
     body.transform.SetPosition(RandomSpawnPoint());
     Ref<EnemyObject> who = &bot;
     // A bot placed before the stage begins shows up almost at once; one that fell mid-stage sits out
-    // half a second. Bound to the bot, so a bot destroyed meanwhile takes the call with it.
-    GetEngine().GetTweens().DelayedCall(
-        HasStarted() ? 0.5f : 0.05f,
-        [who] {
-            EnemyObject* b = who.Get();
-            if (!b) return;
-            ShowBody(b->currentBody, true);
-            SetCanMove(b->Object(), true);
-        },
-        &body);
+    // half a second.
+    ThenBringBack(body, HasStarted() ? 0.5f : 0.05f, [who] {
+        EnemyObject* b = who.Get();
+        if (!b) return;
+        ShowBody(b->currentBody, true);
+        SetCanMove(b->Object(), true);
+    });
 }
 
 }  // namespace scramble

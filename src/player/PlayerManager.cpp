@@ -107,7 +107,10 @@ void PlayerManager::ShowConfetti() {
         if (SceneObject* avatar = characterObject.Get()) confetti->transform.SetPosition(avatar->transform.Position());
         confetti->SetActive(true);
         Ref<SceneObject> which = confetti;
-        GetEngine().GetTweens().DelayedCall(2.0f, [which] { Show(which, false); }, confetti);
+        auto hide = [which] { Show(which, false); };
+        // The confetti puts itself away whatever else the round end cuts short: a round that ended
+        // within its two seconds had left it floating over the next course.
+        GetEngine().GetTweens().DelayedCall(2.0f, hide, confetti).SurviveCancelAll();
     }
     RequestInterstitial();
 }
@@ -129,20 +132,18 @@ void PlayerManager::CameraOff() {
 void PlayerManager::PhysicsOff() {
     SceneObject* avatar = characterObject.Get();
     if (!avatar) return;
-    if (auto* body = avatar->GetComponent<Rigidbody>()) body->isKinematic = true;
+    // A kinematic body takes no new pushes, but the mover would still spend the one it carries (the
+    // line-up's, after a lost game) and fly the avatar off the screens that follow.
+    if (auto* body = avatar->GetComponent<Rigidbody>()) {
+        body->isKinematic = true;
+        body->SetVelocity({});
+    }
     if (auto* controller = avatar->GetComponent<SimpleCharacterController>()) controller->SetEnabled(false);
-}
-
-void PlayerManager::ShowBodyAgain() {
-    // A fall whose respawn the round end cancelled leaves the body hidden; every screen shows the
-    // avatar, so each placement puts it back on.
-    Show(currentCostumeObject, true);
 }
 
 void PlayerManager::ActivePlayerAtMenu() {
     CameraOff();
     PhysicsOff();
-    ShowBodyAgain();
     Place(characterObject.Get(), {0, 0, -6}, {0, -228, 0});
     PlaceAt(standObject, {0, -2.3f, -6});
     Show(standObject, true);
@@ -166,7 +167,6 @@ void PlayerManager::ActiveAtCinematic(const Vec3& position) {
     SceneObject* avatar = characterObject.Get();
     if (avatar) avatar->SetActive(true);
     CameraOff();
-    ShowBodyAgain();
     Place(avatar, position, {0, 180, 0});
     if (orbitingCamera && avatar) {
         SceneObject& camera = orbitingCamera->Object();
@@ -192,7 +192,6 @@ void PlayerManager::ActivePlayerAtStage() {
     if (orbitingCamera) orbitingCamera->SetEnabled(true);
     if (avatar) {
         avatar->SetActive(true);
-        ShowBodyAgain();
         if (auto* body = avatar->GetComponent<Rigidbody>()) body->isKinematic = false;
         if (auto* controller = avatar->GetComponent<SimpleCharacterController>()) controller->SetEnabled(true);
         // Held until the count-down ends (the stage manager releases it).
@@ -209,7 +208,6 @@ void PlayerManager::ActivePlayerAtStage() {
 void PlayerManager::ActivePlayerAtStats() {
     CameraOff();
     if (SceneObject* avatar = characterObject.Get()) avatar->SetActive(true);
-    ShowBodyAgain();
     if (Animator* animator = AvatarAnimator()) animator->Play("Excited");
     PhysicsOff();
     Place(characterObject.Get(), {0, 0, -6}, {0, 190, 0});
@@ -225,7 +223,6 @@ void PlayerManager::ActivePlayerAtChampion() {
     // A final won as the first home leaves the avatar switched off by the goal volume; the crown
     // would otherwise come down on nobody.
     if (SceneObject* avatar = characterObject.Get()) avatar->SetActive(true);
-    ShowBodyAgain();
     CameraOff();
     if (Animator* animator = AvatarAnimator()) animator->Play("Excited");
     PhysicsOff();

@@ -59,9 +59,8 @@ private:
     Animator* AvatarAnimator() const;
     /// Stops the orbiting camera and puts it back to its load-time pose.
     void CameraOff();
-    /// Makes the avatar's rigid body kinematic and switches its controller off.
+    /// Makes the avatar's rigid body kinematic and at rest, and switches its controller off.
     void PhysicsOff();
-    void ShowBodyAgain();
 };
 
 }  // namespace scramble

@@ -7,7 +7,7 @@
 // The grounded state is not stored: it is derived each frame from nextUngroundedTime, which a safe
 // ground contact pushes timeBeforeUngrounded into the future and a jump sets to -1, so a character
 // can still jump just after walking off a ledge, yet a jump ungrounds it at once. A jump requested
-// while airborne (isJump) waits for the first grounded frame.
+// while airborne (isJump) waits for the first grounded frame, unless a respawn clears it first.
 //
 // A thrown contestant: pushes live in the rigid body and are spent by the mover before each physics
 // step (see CharacterMover.h); this controller keeps steering and falling meanwhile.

@@ -8,14 +8,14 @@
 
 #include "FlowGame.h"
 #include "bots/EnemyManager.h"
-#include "costumes/CostumePanel.h"
-#include "flow/panels/GameStatsPanel.h"
-#include "flow/panels/JoiningPanel.h"
-#include "flow/panels/MainMenuPanel.h"
 #include "bots/EnemyObject.h"
+#include "costumes/CostumePanel.h"
 #include "flow/RankManager.h"
 #include "flow/StageManager.h"
+#include "flow/panels/GameStatsPanel.h"
+#include "flow/panels/JoiningPanel.h"
 #include "flow/panels/LevelSelectPanel.h"
+#include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/RankPanel.h"
 #include "flow/panels/ReturnLobbyPanel.h"
 #include "platform/anim/Animator.h"
@@ -24,6 +24,7 @@
 #include "platform/mover/CharacterMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerManager.h"
+#include "player/PlayerObject.h"
 #include "services/AudioManager.h"
 #include "shell/GameManager.h"
 
@@ -311,6 +312,48 @@ INSTANTIATE_TEST_SUITE_P(LostRounds, FallOffTest,
                          ::testing::Values(FallCase{"LostRace", false, false}, FallCase{"DroppedOut", true, false},
                                            FallCase{"NoBotMarked", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A fall just before the round ends: the round end cancels what the round had pending, but the
+// fallen still come back, so the line-up shows everybody and the pushed really go.
+TEST_F(StageManagerTest, ContestantsWhoFellJustBeforeTheRoundEndedStandVisibleOnTheLineUpAndFallWhenPushed) {
+    EnterRound(1, kRace);
+    BotsArrive(20);  // the quota is full without the player: the round ends 2 s later
+    Simulate(1.9f);
+    ASSERT_FALSE(rank().isEndGame);
+    Avatar().GetComponent<PlayerObject>()->Respawn();
+    for (EnemyObject* bot : Bots()) bot->Respawn();
+    ASSERT_TRUE(RunUntil([&] { return stages().rankingObject->Object().ActiveInHierarchy(); }, 5));
+
+    auto* avatarMover = Avatar().GetComponent<CharacterMover>();
+    EXPECT_TRUE(PlayerManager::Instance()->currentCostumeObject->ActiveSelf());
+    EXPECT_TRUE(avatarMover->canMove);
+    struct Pushed {
+        Ref<EnemyObject> bot;
+        float standY, lowest;
+    };
+    std::vector<Pushed> pushed;
+    for (EnemyObject* bot : Bots()) {
+        EXPECT_TRUE(bot->currentBody->ActiveSelf()) << "bot on stand " << bot->enemyStandIndex;
+        EXPECT_TRUE(bot->Object().GetComponent<CharacterMover>()->canMove)
+            << "bot on stand " << bot->enemyStandIndex;
+        float y = Stand(bot->enemyStandIndex).y;
+        if (bot->isEliminated) pushed.push_back({Ref<EnemyObject>(bot), y, y});
+    }
+    ASSERT_FALSE(pushed.empty());
+
+    // The lowest point counts: the player who is out is taken back to the lobby soon after the push,
+    // and the bots are gone with it.
+    float avatarStandY = Avatar().transform.Position().y, avatarLowest = avatarStandY;
+    for (int i = 0; i < int((6.5f + 0.1f * float(pushed.size())) / kFrame); ++i) {
+        Frame();
+        avatarLowest = std::min(avatarLowest, Avatar().transform.Position().y);
+        for (Pushed& p : pushed)
+            if (EnemyObject* bot = p.bot.Get())
+                p.lowest = std::min(p.lowest, bot->GetTransform().Position().y);
+    }
+    EXPECT_LT(avatarLowest, avatarStandY - 0.9f) << "the player who is out falls";
+    for (const Pushed& p : pushed) EXPECT_LT(p.lowest, p.standY - 0.9f) << "a pushed bot falls";
+}
 
 TEST_F(StageManagerTest, APlayerWhoCarriesOnHearsTheGoalAndSeesTheNextAnnouncementFourSecondsLater) {
     EnterRound(1, kRace);

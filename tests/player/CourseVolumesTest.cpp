@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "FlowGame.h"
-#include "support/EngineFixture.h"
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
 #include "flow/RankManager.h"
 #include "flow/StageManager.h"
+#include "flow/panels/ControlPanel.h"
 #include "flow/panels/CountdownPanel.h"
 #include "flow/panels/EliminatePanel.h"
 #include "flow/panels/LevelSelectPanel.h"
@@ -20,7 +20,9 @@
 #include "player/CheckpointObject.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerObject.h"
+#include "player/SimpleCharacterController.h"
 #include "services/AudioManager.h"
+#include "support/EngineFixture.h"
 
 namespace scramble {
 namespace {
@@ -183,7 +185,9 @@ TEST_F(CourseVolumesTest, ABotReappearsAfterAFiftiethOfASecondBeforeTheStartAndH
             ASSERT_TRUE(RunUntil([] { return StageManager::Instance()->hasStarted; }, 5));
         }
         size_t sounds = Sounds("fall") + Sounds("respawn");
+        bot.simpleCharacterController->isJump = true;  // asked for in mid-air, before the fall
         bot.Respawn();
+        EXPECT_FALSE(bot.simpleCharacterController->isJump) << "the respawn forgets the jump";
         double at = Now();
         EXPECT_FALSE(bot.currentBody->ActiveSelf());
         EXPECT_FALSE(Mover(bot.Object()).canMove);
@@ -226,6 +230,43 @@ TEST_F(CourseVolumesTest, ThePlayerAtTheGoalQualifiesVanishesAndSeesConfetti) {
     EXPECT_LT(Distance(player.confettiObject->transform.Position(), Avatar().transform.Position()), 1e-4f);
     Simulate(2.05f);
     EXPECT_FALSE(player.confettiObject->ActiveSelf());
+}
+
+TEST_F(CourseVolumesTest, TheConfettiIsPutAwayOnTimeWhenTheRoundEndsRightAfterThePlayerArrives) {
+    EnterCountdown(kRaceCourse);
+    ASSERT_TRUE(RunUntil([] { return StageManager::Instance()->hasStarted; }, 5));
+    PlayerManager& player = *PlayerManager::Instance();
+    Touch(Avatar(), kGoal);
+    ASSERT_TRUE(player.confettiObject->ActiveSelf());
+    BotsArrive(19);  // the quota fills behind the player: the round ends at once
+    ASSERT_TRUE(rank().isEndGame);
+    Simulate(1.8f);
+    EXPECT_TRUE(player.confettiObject->ActiveSelf()) << "the round end does not cut the confetti short";
+    Simulate(0.25f);
+    EXPECT_FALSE(player.confettiObject->ActiveSelf()) << "nor leave it over the next course";
+}
+
+// A jump asked for in mid-air waits for the ground, but not across a fall: the avatar that comes
+// back from the pit stands still instead of jumping by itself.
+TEST_F(CourseVolumesTest, AJumpTappedWhileFallingIntoThePitIsForgottenByTheRespawn) {
+    EnterCountdown(kRaceCourse);
+    ASSERT_TRUE(RunUntil([] { return StageManager::Instance()->hasStarted; }, 5));
+    Avatar().transform.SetPosition(kDeath + Vec3{0, 8, 0});
+    Frames(2);
+    ControlPanel::Instance()->OnJump();
+    ASSERT_TRUE(Avatar().GetComponent<SimpleCharacterController>()->isJump);
+    ASSERT_TRUE(RunUntil([&] { return !Player().currentBody->ActiveSelf(); }, 2))
+        << "the fall ends in the pit";
+    ASSERT_TRUE(RunUntil([&] { return Mover(Avatar()).canMove; }, 1));
+
+    float highest = Avatar().transform.Position().y;
+    for (int i = 0; i < int(1.5f / kFrame); ++i) {
+        Frame();
+        highest = std::max(highest, Avatar().transform.Position().y);
+    }
+    EXPECT_LT(highest, 1.05f) << "the avatar jumped by itself after the respawn";
+    EXPECT_LT(Avatar().transform.Position().y, 0.05f) << "it landed on the checkpoint's floor";
+    EXPECT_FALSE(Avatar().GetComponent<SimpleCharacterController>()->isJump);
 }
 
 TEST_F(CourseVolumesTest, InARaceThePlayerCrossesAnEliminationVolumeWhileABotIsEliminated) {

@@ -157,5 +157,38 @@ TEST_F(PlayerManagerTest, OnlyTheStageSwitchesTheCameraAndTheControllerOnAndTheL
     EXPECT_LT(Distance(camera.transform.Position(), Vec3{0, 0, -10}), 1e-3f) << "then over to the middle";
 }
 
+// The line-up's push leaves the avatar moving; every screen that switches its physics off must stop
+// it where it places it, or the avatar drifts off the statistics screen and the menus after it.
+struct PhysicsOffCase {
+    const char* name;
+    void (PlayerManager::*place)();
+};
+
+class PhysicsOffTest : public PlayerManagerTest, public ::testing::WithParamInterface<PhysicsOffCase> {};
+
+TEST_P(PhysicsOffTest, SwitchingPhysicsOffStopsAnAvatarStillMovingFromThePush) {
+    EnterRound(1, kRace);
+    StageManager::Instance()->hasStarted = false;
+    player().ActiveAtCinematic({0, 0, 0});
+    Body().AddForce(Avatar().transform.Forward() * 5.0f, ForceMode::Impulse);
+    Frames(3);
+    ASSERT_GT(Body().Velocity().Length(), 1.0f) << "the push is under way";
+    StageManager::Instance()->DestroyStage();
+    Frame();
+
+    (player().*GetParam().place)();
+    Vec3 placed = Avatar().transform.Position();
+    Simulate(1.0f);
+    EXPECT_LT(Distance(Avatar().transform.Position(), placed), 1e-4f);
+    EXPECT_EQ(Body().Velocity(), Vec3::Zero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhysicsOffTest,
+                         ::testing::Values(PhysicsOffCase{"Menu", &PlayerManager::ActivePlayerAtMenu},
+                                           PhysicsOffCase{"Statistics", &PlayerManager::ActivePlayerAtStats},
+                                           PhysicsOffCase{"Champion",
+                                                          &PlayerManager::ActivePlayerAtChampion}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace scramble

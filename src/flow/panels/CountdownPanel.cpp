@@ -11,6 +11,14 @@ void CountdownPanel::Open() {
     BaseStaticPanel<CountdownPanel>::Open();
     isCountdown = true;
     timer = 3;
+    // The panel is drawn once before its first step; without this it would open on the last round's
+    // "GO!".
+    ShowFigure();
+}
+
+void CountdownPanel::ShowFigure() {
+    // Whole seconds, halves away from zero: 3 down to 2.5, 2 down to 1.5, 1 down to 0.5, then 0.
+    if (timerText) timerText->text = std::to_string(std::lround(timer));
 }
 
 void CountdownPanel::Update() {
@@ -23,8 +31,7 @@ void CountdownPanel::Update() {
         isCountdown = false;
         return;
     }
-    // Whole seconds, halves away from zero: 3 down to 2.5, 2 down to 1.5, 1 down to 0.5, then 0.
-    if (timerText) timerText->text = std::to_string(std::lround(timer));
+    ShowFigure();
 }
 
 void CountdownPanel::Close() {

@@ -27,6 +27,10 @@ public:
     /// Counts down; at 0 shows "GO!" and closes the panel a second later.
     void Update() override;
     static void Register(ComponentRegistry& registry);
+
+private:
+    /// The figure for the time left.
+    void ShowFigure();
 };
 
 }  // namespace scramble

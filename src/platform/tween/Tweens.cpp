@@ -28,6 +28,12 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
     return *this;
 }
 
+TweenHandle& TweenHandle::SurviveCancelAll() {
+    if (tweens)
+        if (auto* e = tweens->FindEntry(id)) e->survivesCancelAll = true;
+    return *this;
+}
+
 Tweens::Entry* Tweens::FindEntry(uint32_t id) {
     for (auto* list : {&added, &entries})
         for (auto& e : *list)
@@ -90,7 +96,7 @@ void Tweens::Cancel(uint32_t id) {
 
 void Tweens::CancelAll() {
     for (auto* list : {&entries, &added})
-        for (auto& e : *list) e.cancelled = true;
+        for (auto& e : *list) e.cancelled = e.cancelled || !e.survivesCancelAll;
 }
 
 bool Tweens::IsTweening(const SceneObject& object) const {

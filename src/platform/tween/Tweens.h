@@ -28,6 +28,10 @@ public:
     /// Runs `fn` once when the tween completes (not when it is cancelled).
     TweenHandle& OnComplete(std::function<void()> fn);
     TweenHandle& SetEase(Ease ease);
+    /// Lets the tween run on through CancelAll (Cancel by object or id, and the bound object's
+    /// destruction, still stop it). For what an object finishes on its own account whatever else
+    /// is cut short: a contestant coming back from a fall, an effect putting itself away.
+    TweenHandle& SurviveCancelAll();
     uint32_t Id() const { return id; }
 
 private:
@@ -54,7 +58,7 @@ public:
     /// Cancels every tween and delayed call bound to `object`.
     void Cancel(SceneObject& object);
     void Cancel(uint32_t id);
-    /// Cancels every pending tween and delayed call of the game.
+    /// Cancels every pending tween and delayed call of the game, except those that survive it.
     void CancelAll();
     /// True while a tween or delayed call bound to `object` is pending.
     bool IsTweening(const SceneObject& object) const;
@@ -72,6 +76,7 @@ private:
         bool bound;
         bool cancelled = false;
         bool begun = false;
+        bool survivesCancelAll = false;
         Ease ease = Ease::OutQuad;
         Ref<SceneObject> object;
         float delay = 0;

@@ -31,6 +31,18 @@ TEST_F(CountdownPanelTest, TheFirstFrameShowsThree) {
     EXPECT_EQ(Figure(), "3");
 }
 
+TEST_F(CountdownPanelTest, TheNextRoundsCountDownOpensOnThreeAndNotOnTheLastGo) {
+    OpenCountdown();
+    ASSERT_TRUE(RunUntil([] { return StageManager::Instance()->hasStarted; }, 5));
+    ASSERT_EQ(Figure(), "GO!");
+    StageManager::Instance()->stageDict[2] = {TemplateRef{kOtherRace}};
+    StageManager::Instance()->DestroyStage();
+    LevelSelectPanel::Instance()->NextLevel();
+    // Checked at the end of the frame in which it opened: what that frame shows.
+    ASSERT_TRUE(RunUntil([] { return CountdownPanel::Instance()->IsActive(); }, 6));
+    EXPECT_EQ(Figure(), "3");
+}
+
 struct FigureCase {
     double after;
     const char* figure;

@@ -52,6 +52,35 @@ TEST_F(TweensTest, CancelAllRemovesEverythingPendingButNotWhatIsScheduledAfter) 
     EXPECT_LT(a.transform.Position().y, 5);
 }
 
+TEST_F(TweensTest, ACallThatSurvivesCancelAllStillGoesWithItsObjectAndItsOwnCancel) {
+    auto& kept = scene().CreateObject("kept");
+    auto& cancelled = scene().CreateObject("cancelled");
+    auto& destroyed = scene().CreateObject("destroyed");
+    int calls = 0;
+    tweens()
+        .DelayedCall(
+            0.5f, [&] { ++calls; }, &kept)
+        .SurviveCancelAll();
+    tweens()
+        .DelayedCall(
+            0.5f, [&] { calls += 10; }, &cancelled)
+        .SurviveCancelAll();
+    tweens()
+        .DelayedCall(
+            0.5f, [&] { calls += 100; }, &destroyed)
+        .SurviveCancelAll();
+    tweens().DelayedCall(0.5f, [&] { calls += 1000; });
+    Simulate(0.2f);
+    tweens().CancelAll();
+    tweens().Cancel(cancelled);
+    scene().Destroy(destroyed);
+    EXPECT_TRUE(tweens().IsTweening(kept));
+    Simulate(0.2f);
+    EXPECT_EQ(calls, 0) << "the survivor keeps its own time";
+    Simulate(0.2f);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(TweensTest, MoveEasesOutAndEndsExactlyOnTarget) {
     auto& a = scene().CreateObject("a");
     a.transform.SetPosition({0, 4, -5});
