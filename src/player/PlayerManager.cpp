@@ -242,13 +242,17 @@ void PlayerManager::ActivePlayerAtChampion() {
 }
 
 void PlayerManager::Champion() {
-    winCount += 1;
-    playerIsChampion = true;
-    AddMoney(200);
-    AddExperience(400);
-    ActivePlayerAtChampion();
-    if (StageManager* stages = StageManager::Instance()) stages->DestroyStage();
-    PlayerPrefs::SetInt(Constants::WinKey, winCount);
+    // The title's prize and the title itself are saved together: a crash in between must not leave
+    // one without the other.
+    PlayerPrefs::Atomically([this] {
+        winCount += 1;
+        playerIsChampion = true;
+        AddMoney(200);
+        AddExperience(400);
+        ActivePlayerAtChampion();
+        if (StageManager* stages = StageManager::Instance()) stages->DestroyStage();
+        PlayerPrefs::SetInt(Constants::WinKey, winCount);
+    });
 }
 
 void PlayerManager::AddExperience(int amount) {
