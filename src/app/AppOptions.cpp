@@ -59,7 +59,8 @@ std::string AppUsage() {
   --realtime            pace a headless run to the wall clock
   --country-url URL     address of the country list
   --screenshot FILE     render one frame to a PNG and exit
-  --screen NAME         with --screenshot: menu, language, review, banner, settings, store, rewarded,
+  --screen NAME         with --screenshot: menu, language, review, banner, settings, store, price
+                        (the store on a locked costume), bought (the menu after a purchase), rewarded,
                         joining, interstitial, announce, countdown, play, qualified, eliminated,
                         roundover, lineup, champion, stats or pause
   --at SECONDS          with --screenshot --stage: the moment of the seeded run to render

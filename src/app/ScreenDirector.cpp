@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "costumes/CostumeManager.h"
 #include "costumes/CostumePanel.h"
 #include "flow/RankManager.h"
 #include "flow/RankingObject.h"
@@ -72,7 +73,8 @@ ScreenDirector::ScreenDirector(Engine& engine) : engine(engine) {}
 
 const std::vector<std::string>& ScreenDirector::ScreenNames() {
     static const std::vector<std::string> names{
-        "menu",     "language",  "review",    "banner",     "settings", "store",  "rewarded",
+        "menu",     "language",  "review",    "banner",     "settings", "store",  "price",    "bought",
+        "rewarded",
         "joining",  "interstitial", "announce", "countdown", "play",   "qualified", "eliminated",
         "roundover", "lineup",   "champion",  "stats",      "pause"};
     return names;
@@ -110,6 +112,8 @@ void ScreenDirector::Play(double seconds) {
 Expected<bool> ScreenDirector::Reach(std::string_view screen) {
     if (screen == "menu") return ReachMenu();
     if (screen == "store") return ReachStore();
+    if (screen == "price") return ReachPrice();
+    if (screen == "bought") return ReachBought();
     if (screen == "joining") return ReachJoining();
     if (screen == "announce") return ReachAnnounce();
     if (screen == "countdown") return ReachCountdown();
@@ -177,6 +181,32 @@ Expected<bool> ScreenDirector::ReachStore() {
     MainMenuPanel::Instance()->OnPlay();
     if (!PlayUntil([] { return Up<CostumePanel>(); }, 2)) return Error{"the costume store never opened"};
     Play(0.6);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachPrice() {
+    if (auto r = ReachStore(); !r) return r;
+    // The store's arrows page on to the next costume still locked.
+    CostumePanel* store = CostumePanel::Instance();
+    size_t entries = CostumeManager::Instance()->costumeObjects.size();
+    for (size_t n = 0; n < entries && !store->lockImageObject->ActiveSelf(); ++n) store->OnNext();
+    if (!store->lockImageObject->ActiveSelf()) return Error{"every costume is unlocked already"};
+    Play(0.3);
+    return true;
+}
+
+Expected<bool> ScreenDirector::ReachBought() {
+    if (auto r = ReachPrice(); !r) return r;
+    // The cheapest locked costume is bought and the back key goes back to the menu.
+    CostumePanel* store = CostumePanel::Instance();
+    CostumeManager* costumes = CostumeManager::Instance();
+    if (!PlayerManager::Instance()->IsEnough(costumes->GetCostumeCost(store->currentKey)))
+        return Error{"the saved money does not pay for " + store->currentKey +
+                     " (start from a --data-dir with more)"};
+    store->OnBuy();
+    Play(0.3);
+    store->Close();
+    Play(0.5);
     return true;
 }
 

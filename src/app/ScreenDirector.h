@@ -48,6 +48,10 @@ private:
     void Play(double seconds);
     Expected<bool> ReachMenu();
     Expected<bool> ReachStore();
+    /// The store paged on to the next locked costume, its price line up.
+    Expected<bool> ReachPrice();
+    /// The main menu after buying that costume and going back.
+    Expected<bool> ReachBought();
     Expected<bool> ReachJoining();
     Expected<bool> ReachAnnounce();
     Expected<bool> ReachCountdown();

@@ -47,10 +47,23 @@ void CostumePanel::Open() {
     if (winText) winText->text = std::to_string(player->winCount);
     if (moneyText) moneyText->text = std::to_string(player->money);
     CostumeManager* costumes = CostumeManager::Instance();
+    // A fresh run would otherwise start on the first costume, and its play button would take off a
+    // costume bought in an earlier run; later openings keep the costume last paged to.
+    if (!hasOpened) {
+        hasOpened = true;
+        for (size_t i = 0; i < costumes->costumeObjects.size(); ++i)
+            if (costumes->costumeObjects[i].id == player->costumeKey) index = static_cast<int>(i);
+    }
     currentKey = costumes->costumeObjects[index].id;
     InstantiateObject();
-    if (lockImageObject) lockImageObject->SetActive(!costumes->IsUnlock(currentKey));
+    ShowMarkers();
     AdManager::Instance()->OnInterstitialShow();
+}
+
+void CostumePanel::Close() {
+    BaseStaticPanel<CostumePanel>::Close();
+    // A purchase changed the money while the menu was hidden beneath the store.
+    if (MainMenuPanel* menu = MainMenuPanel::Existing(); menu && menu->IsActive()) menu->ShowFigures();
 }
 
 void CostumePanel::OnNext() {
@@ -71,20 +84,25 @@ void CostumePanel::ShowIndex() {
     currentKey = costumes->costumeObjects[index].id;
     WritePriceLine();
     InstantiateObject();
-    if (lockImageObject) lockImageObject->SetActive(!costumes->IsUnlock(currentKey));
+    ShowMarkers();
 }
 
 void CostumePanel::UpdateUnlock() {
-    CostumeManager* costumes = CostumeManager::Instance();
-    currentKey = costumes->costumeObjects[index].id;
+    currentKey = CostumeManager::Instance()->costumeObjects[index].id;
     WritePriceLine();
-    if (lockImageObject) lockImageObject->SetActive(!costumes->IsUnlock(currentKey));
+    ShowMarkers();
+}
+
+void CostumePanel::ShowMarkers() {
+    if (lockImageObject) lockImageObject->SetActive(!CostumeManager::Instance()->IsUnlock(currentKey));
+    if (wornImageObject) wornImageObject->SetActive(PlayerManager::Instance()->costumeKey == currentKey);
 }
 
 void CostumePanel::OnBuy() {
     PlayerManager* player = PlayerManager::Instance();
     if (!lockImageObject || !lockImageObject->ActiveSelf()) {
         player->SaveCostume(currentKey);
+        ShowMarkers();
         return;
     }
     // Asking the price also makes this the costume a rewarded video would unlock.
@@ -96,16 +114,24 @@ void CostumePanel::OnBuy() {
     lockImageObject->SetActive(false);
     player->DeductMoney(cost);
     player->SaveCostume(currentKey);
+    ShowMarkers();
     if (winText) winText->text = std::to_string(player->winCount);
     if (moneyText) moneyText->text = std::to_string(player->money);
 }
 
 void CostumePanel::OnPlay() {
-    if (!lockImageObject || !lockImageObject->ActiveSelf())
+    // A second press before the first one's call would start a second joining sequence and fill the
+    // field twice over.
+    if (isPlayPending) return;
+    isPlayPending = true;
+    if (!lockImageObject || !lockImageObject->ActiveSelf()) {
         PlayerManager::Instance()->SaveCostume(currentKey);
+        ShowMarkers();
+    }
     GetEngine().GetTweens().DelayedCall(
         kPlayDelay,
         [this] {
+            isPlayPending = false;
             JoiningPanel::Instance()->Open();
             MainMenuPanel::Instance()->Close();
             Close();
@@ -140,6 +166,7 @@ void CostumePanel::WritePriceLine() {
 void CostumePanel::Register(ComponentRegistry& registry) {
     registry.Register<CostumePanel>("CostumePanel")
         .Field("lockImageObject", &CostumePanel::lockImageObject)
+        .Field("wornImageObject", &CostumePanel::wornImageObject)
         .Field("costText", &CostumePanel::costText)
         .Field("winText", &CostumePanel::winText)
         .Field("moneyText", &CostumePanel::moneyText);

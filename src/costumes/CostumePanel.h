@@ -13,6 +13,8 @@ class CostumePanel : public BaseStaticPanel<CostumePanel> {
 public:
     /// Active exactly when the shown costume is locked.
     Ref<SceneObject> lockImageObject;
+    /// Active exactly when the shown costume is the one the avatar wears.
+    Ref<SceneObject> wornImageObject;
     Ref<TextLabel> costText, winText, moneyText;
     /// Id of the shown costume.
     std::string currentKey;
@@ -21,19 +23,27 @@ public:
     /// id -> display instance, kept for the life of the panel.
     std::map<std::string, Ref<SceneObject>> costumeObjectDict;
 
+    // Live state.
+    /// From a play press until its joining screen opens; presses in between do nothing.
+    bool isPlayPending = false;
+
     /// Hides the panel and binds NextButton, PreviousButton, BuyButton and PlayButton.
     void Awake() override;
     /// The back key (Escape) closes the open panel.
     void Update() override;
-    /// Shows the costume last paged to (not the selected one) and asks for an interstitial.
+    /// Shows the costume last paged to and asks for an interstitial. The first opening of a run
+    /// starts on the costume the avatar wears.
     void Open() override;
+    /// Hides the store; the main menu beneath it shows the money as the store left it.
+    void Close() override;
     /// The arrows: the next or previous catalogue entry, wrapping at both ends.
     void OnNext();
     void OnPrevious();
     /// Selects an unlocked costume; buys a locked one, or offers the rewarded video when the money
     /// is short.
     void OnBuy();
-    /// Selects the shown costume if unlocked, then opens the joining screen 0.05 s later.
+    /// Selects the shown costume if unlocked, then opens the joining screen 0.05 s later; ignored
+    /// while an earlier press is waiting for it.
     void OnPlay();
     /// After a rewarded video: refreshes the price line and the lock marker for the shown costume.
     void UpdateUnlock();
@@ -44,6 +54,10 @@ private:
     void ShowIndex();
     void InstantiateObject();
     void WritePriceLine();
+    /// The lock and worn markers for the shown costume.
+    void ShowMarkers();
+
+    bool hasOpened = false;
 };
 
 }  // namespace scramble

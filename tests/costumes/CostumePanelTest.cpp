@@ -20,6 +20,7 @@ class CostumePanelTest : public testing::ServiceFixture {
 protected:
     void SetUp() override {
         ServiceFixture::SetUp();
+        SavedGame();
         UseStore();
         player = PlayerManager::Instance();
         ads = AdManager::Instance();
@@ -39,7 +40,10 @@ protected:
         Frame();
         while (panel->index != target) panel->OnNext();
     }
+    /// What an earlier run left in the preference store, before this run's managers read it.
+    virtual void SavedGame() {}
     bool IsLocked() const { return panel->lockImageObject->ActiveSelf(); }
+    bool IsMarkedWorn() const { return panel->wornImageObject->ActiveSelf(); }
     SceneObject* Shown(const std::string& id) {
         auto it = panel->costumeObjectDict.find(id);
         return it == panel->costumeObjectDict.end() ? nullptr : it->second.Get();
@@ -267,6 +271,49 @@ TEST_F(CostumePanelTest, ReopeningShowsTheCostumeLastPagedToNotTheSelectedOne) {
     EXPECT_TRUE(IsLocked());
     EXPECT_TRUE(Shown("costume_4")->ActiveSelf());
     EXPECT_EQ(player->costumeKey, "costume_2");
+}
+
+TEST_F(CostumePanelTest, OnlyTheCostumeTheAvatarWearsIsMarkedWorn) {
+    GiveMoney(250);
+    OpenAt(0);
+    EXPECT_TRUE(IsMarkedWorn()) << "costume_1 is worn from the start";
+    panel->OnNext();
+    EXPECT_FALSE(IsMarkedWorn());
+    panel->OnBuy();  // selects the free costume_2
+    EXPECT_TRUE(IsMarkedWorn());
+    panel->OnNext();
+    panel->OnNext();
+    EXPECT_FALSE(IsMarkedWorn()) << "costume_4 is locked";
+    panel->OnBuy();  // buys and wears costume_4
+    EXPECT_TRUE(IsMarkedWorn());
+    panel->OnPrevious();
+    EXPECT_FALSE(IsMarkedWorn()) << "costume_3 is not worn";
+}
+
+// A player who bought a costume in an earlier run.
+class CostumeStoreAfterRestartTest : public CostumePanelTest {
+protected:
+    void SavedGame() override {
+        prefs->SetString("CostumeIndex", "costume_4");
+        prefs->SetInt("costume_4", 1);
+    }
+};
+
+TEST_F(CostumeStoreAfterRestartTest, TheStoreOpensOnTheWornCostumeAndPlayKeepsItOn) {
+    ASSERT_EQ(player->costumeKey, "costume_4");
+
+    panel->Open();
+
+    EXPECT_EQ(panel->index, 3);
+    EXPECT_EQ(panel->currentKey, "costume_4");
+    EXPECT_FALSE(IsLocked());
+    EXPECT_TRUE(IsMarkedWorn());
+    ASSERT_NE(Shown("costume_4"), nullptr);
+    EXPECT_TRUE(Shown("costume_4")->ActiveSelf());
+    panel->OnPlay();
+    Simulate(0.1f);
+    EXPECT_EQ(player->costumeKey, "costume_4");
+    EXPECT_EQ(prefs->GetString("CostumeIndex", ""), "costume_4");
 }
 
 TEST_F(CostumePanelTest, TheBackKeyClosesTheOpenStore) {

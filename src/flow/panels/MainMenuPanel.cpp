@@ -19,9 +19,8 @@ void MainMenuPanel::Open() {
     AdManager* ads = AdManager::Instance();
     ads->OnInterstitialShow();
     ads->OnBannerShow();
+    ShowFigures();
     PlayerManager* player = PlayerManager::Instance();
-    if (winText) winText->text = std::to_string(player->winCount);
-    if (moneyText) moneyText->text = std::to_string(player->money);
     AudioManager::Instance()->PlayMainClip();
     if (!isTest) {
         player->ActivePlayerAtMenu();
@@ -33,9 +32,20 @@ void MainMenuPanel::Open() {
     isTest = false;
 }
 
-void MainMenuPanel::OnPlay() { CostumePanel::Instance()->Open(); }
+void MainMenuPanel::ShowFigures() {
+    PlayerManager* player = PlayerManager::Instance();
+    if (winText) winText->text = std::to_string(player->winCount);
+    if (moneyText) moneyText->text = std::to_string(player->money);
+}
 
-void MainMenuPanel::OnCostume() { CostumePanel::Instance()->Open(); }
+void MainMenuPanel::OnPlay() { OnCostume(); }
+
+void MainMenuPanel::OnCostume() {
+    // Reopening the store while its play press waits would run the store's opening again under a
+    // game that is already starting.
+    CostumePanel* store = CostumePanel::Instance();
+    if (!store->isPlayPending) store->Open();
+}
 
 void MainMenuPanel::Register(ComponentRegistry& registry) {
     registry.Register<MainMenuPanel>("MainMenuPanel")

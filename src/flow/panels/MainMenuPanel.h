@@ -24,10 +24,12 @@ public:
     void Awake() override;
     /// Shows the menu with its ads, figures, music and the avatar on its stand.
     void Open() override;
-    /// The play button.
+    /// The play button; ignored while the store's play press is starting a game.
     void OnPlay();
     /// The costume button (the same as play: both open the costume store).
     void OnCostume();
+    /// Writes the player's current wins and money into the labels.
+    void ShowFigures();
     static void Register(ComponentRegistry& registry);
 };
 

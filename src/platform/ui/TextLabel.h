@@ -25,6 +25,9 @@ public:
     Color color = Color::White();
     TextAlign align = TextAlign::Center;
     bool outline = true;
+    /// Smallest height of any run on screen, in window pixels (0: none), so that small print stays
+    /// legible where a narrow window shrinks the whole layout.
+    float minPixelSize = 0;
 };
 
 }  // namespace scramble

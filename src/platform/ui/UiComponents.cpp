@@ -15,7 +15,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Field("fontSize", &TextLabel::fontSize)
         .Field("color", &TextLabel::color)
         .Field("align", &TextLabel::align)
-        .Field("outline", &TextLabel::outline);
+        .Field("outline", &TextLabel::outline)
+        .Field("minPixelSize", &TextLabel::minPixelSize);
     r.Register<ImageView>("ImageView")
         .Field("sprite", &ImageView::sprite)
         .Field("color", &ImageView::color)

@@ -298,7 +298,8 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
         hits.push_back({rect, nullptr, joystick, false, object.name});
     }
     if (label) {
-        DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline);
+        DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline,
+                 label->minPixelSize);
     }
     for (Transform* child : object.transform.Children()) {
         // The lift of a pressed button carries its label with it.
@@ -321,8 +322,9 @@ void UiDrawer::DrawWorldLabels(const std::vector<WorldLabel>& labels) {
 ImFont* UiDrawer::FontFor(float pixels) const { return pixels <= 46 ? smallFont : largeFont; }
 
 void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, const Color& color, TextAlign align,
-                        bool outline) {
+                        bool outline, float minPixels) {
     if (text.empty()) return;
+    auto pixelsOf = [&](float referenceSize) { return std::max(referenceSize * scale, minPixels); };
     std::vector<TextLine> lines = RichText::Parse(text, size);
     drawnTexts.push_back(RichText::Plain(text));
     // Measure at the requested size, then shrink to the rect's width if needed.
@@ -330,22 +332,22 @@ void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, c
     float totalHeight = 0, widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         for (const TextRun& run : lines[i].runs) {
-            float px = run.size * scale;
+            float px = pixelsOf(run.size);
             widths[i] += FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, run.text.c_str()).x;
         }
         widest = std::max(widest, widths[i]);
-        totalHeight += lines[i].size * scale * 1.08f;
+        totalHeight += pixelsOf(lines[i].size) * 1.08f;
     }
     float fit = widest > r.Width() && widest > 0 ? std::max(0.3f, r.Width() / widest) : 1.0f;
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     float y = r.CenterY() - totalHeight * fit * 0.5f;
     bool darkText = Luma(color) < 0.35f;
     for (size_t i = 0; i < lines.size(); ++i) {
-        float lineHeight = lines[i].size * scale * 1.08f * fit;
+        float lineHeight = pixelsOf(lines[i].size) * 1.08f * fit;
         float w = widths[i] * fit;
         float x = align == TextAlign::Left ? r.x0 : align == TextAlign::Right ? r.x1 - w : r.CenterX() - w * 0.5f;
         for (const TextRun& run : lines[i].runs) {
-            float px = run.size * scale * fit;
+            float px = pixelsOf(run.size) * fit;
             ImFont* font = FontFor(px);
             ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0, run.text.c_str());
             // Runs of one line share a baseline: smaller runs sit at the bottom of the line.

@@ -81,9 +81,10 @@ public:
     void DrawDim(float alpha);
     /// A soft rounded panel; `radius` in reference pixels.
     void DrawPanel(const PixelRect& r, const Color& color, float radius);
-    /// Rich text fitted into `r`; `size` in reference pixels.
+    /// Rich text fitted into `r`; `size` in reference pixels. No run is drawn smaller than
+    /// `minPixels` window pixels unless the rect's width makes it.
     void DrawText(const PixelRect& r, std::string_view text, float size, const Color& color, TextAlign align,
-                  bool outline = true);
+                  bool outline = true, float minPixels = 0);
     void DrawButtonFace(const PixelRect& r, const Color& color, bool pressed, bool enabled);
     /// A sprite stretched over `r`, cut at `fill` from the left.
     void DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill = 1, float radius = 0);
