@@ -11,6 +11,7 @@
 #include "platform/scene/Template.h"
 #include "player/PlayerManager.h"
 #include "services/AdManager.h"
+#include "shell/PlayerPrefs.h"
 
 namespace scramble {
 
@@ -112,8 +113,12 @@ void CostumePanel::OnBuy() {
         return;
     }
     lockImageObject->SetActive(false);
-    player->DeductMoney(cost);
-    player->SaveCostume(currentKey);
+    // Paid, unlocked and worn in one transaction: a crash between the writes would otherwise keep the
+    // money and lose the costume, or leave it worn but locked so the next CHOOSE charges again.
+    PlayerPrefs::Atomically([&] {
+        player->DeductMoney(cost);
+        player->SaveCostume(currentKey);
+    });
     ShowMarkers();
     if (winText) winText->text = std::to_string(player->winCount);
     if (moneyText) moneyText->text = std::to_string(player->money);

@@ -74,8 +74,11 @@ float PlayerManager::ExpPercent() const { return float(experience) / (float(leve
 void PlayerManager::SaveCostume(const std::string& id) {
     costumeKey = id;
     InstantiateCostume();
-    PlayerPrefs::SetString(Constants::CostumeIndexKey, id);
-    if (CostumeManager* costumes = CostumeManager::Instance()) costumes->SaveCostume(id);
+    // The selection and its unlock go together: an index naming a locked costume would charge again.
+    PlayerPrefs::Atomically([&] {
+        PlayerPrefs::SetString(Constants::CostumeIndexKey, id);
+        if (CostumeManager* costumes = CostumeManager::Instance()) costumes->SaveCostume(id);
+    });
 }
 
 void PlayerManager::InstantiateCostume() {
