@@ -10,7 +10,10 @@
 namespace scramble {
 
 namespace {
-std::map<std::string, MaterialPtr, std::less<>> gCache;
+// Materials loaded from one assets folder, kept by that folder's template library.
+struct MaterialCache {
+    std::map<std::string, MaterialPtr, std::less<>> byPath;
+};
 
 bool FromJson(const Json& j, Material& m, std::string& error) {
     DecodeContext ctx;
@@ -36,8 +39,11 @@ bool FromJson(const Json& j, Material& m, std::string& error) {
 }  // namespace
 
 MaterialPtr MaterialLibrary::Load(std::string_view path, std::string* error) {
-    if (auto it = gCache.find(path); it != gCache.end()) return it->second;
     Engine* engine = Engine::CurrentOrNull();
+    // Without an engine there is no assets folder to cache for: the path is read as it stands.
+    MaterialCache* cache = engine ? &engine->Templates().Resources<MaterialCache>() : nullptr;
+    if (cache)
+        if (auto it = cache->byPath.find(path); it != cache->byPath.end()) return it->second;
     std::filesystem::path dir = engine ? engine->Templates().AssetsDir() : std::filesystem::path{};
     std::ifstream in(dir / (std::string(path) + ".json"));
     std::string why;
@@ -59,7 +65,7 @@ MaterialPtr MaterialLibrary::Load(std::string_view path, std::string* error) {
         if (error) *error = "assets/" + std::string(path) + ".json: not valid JSON (" + e.what() + ")";
         return nullptr;
     }
-    gCache[std::string(path)] = m;
+    if (cache) cache->byPath[std::string(path)] = m;
     return m;
 }
 
@@ -69,7 +75,6 @@ MaterialPtr MaterialLibrary::FromColor(const Color& c) {
     return m;
 }
 
-void MaterialLibrary::ClearCache() { gCache.clear(); }
 
 bool FieldCodec<MaterialRef>::Decode(const Json& j, DecodeContext& ctx, MaterialRef& out) {
     if (j.is_null()) return out = {}, true;

@@ -42,7 +42,6 @@ public:
     /// The material at "Materials/<name>", loaded once; nullptr with `error` set when it cannot load.
     static MaterialPtr Load(std::string_view path, std::string* error = nullptr);
     static MaterialPtr FromColor(const Color& c);
-    static void ClearCache();
 };
 
 }  // namespace scramble

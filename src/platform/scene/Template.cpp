@@ -85,7 +85,10 @@ void TemplateLibrary::SetAssetsDir(std::filesystem::path dir) {
     ClearCache();
 }
 
-void TemplateLibrary::ClearCache() { cache.clear(); }
+void TemplateLibrary::ClearCache() {
+    cache.clear();
+    resources.clear();
+}
 
 Expected<const Template*> TemplateLibrary::Load(std::string_view resourcePath) {
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second.get();

@@ -15,6 +15,9 @@
 //
 // Loading checks everything (kinds, fields, value types, references) and refuses a bad template with
 // one message naming the file, the object path and the field; a loaded template always copies.
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -97,7 +100,18 @@ public:
 
     /// Every resource path under the assets folder that holds a template (for the load-all test).
     std::vector<std::string> AllResourcePaths() const;
+    /// Forgets every loaded template and every resource cache (see Resources).
     void ClearCache();
+
+    /// The library's own instance of `T`, made on first use and dropped with the cache: where other
+    /// modules keep what they load from this assets folder (materials, say), so that two engines with
+    /// different folders never share it and a changed folder starts afresh.
+    template <class T>
+    T& Resources() {
+        auto& slot = resources[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
 
 private:
     Expected<std::shared_ptr<Template>> Parse(const std::string& resourcePath);
@@ -108,6 +122,7 @@ private:
     std::filesystem::path assetsDir;
     std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
     std::set<std::string, std::less<>> loading;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> resources;
 };
 
 }  // namespace scramble
