@@ -8,7 +8,7 @@ ROUNDS = [1, 2, 3]
 
 LANE_HALF = 8.0
 LANE_Z0, LANE_Z1 = 3.0, 66.0
-MEADOW_HALF_X = 16.0
+MEADOW_HALF_X = 24.0
 MEADOW_Z1 = 102.0
 # The bog: bands of sticky patches right across the lane, each BOG_ROWS patches deep.
 BOG_BANDS = [9.0, 25.0, 41.0]
@@ -55,7 +55,7 @@ def build():
                                  [x, 0, z0 + PATCH / 2 + row * PATCH]))
     bumpers = s.add(c.Node("Bumpers"))
     spots = [(-4.0, 23.0), (4.0, 23.0), (0.0, 38.0), (-5.0, 55.0), (5.0, 57.0), (0.0, 61.0),
-             (-10.0, 74.0), (10.0, 74.0), (0.0, 88.0), (-11.0, 97.0), (11.0, 97.0)]
+             (-12.0, 74.0), (12.0, 74.0), (0.0, 88.0), (-17.0, 94.0), (17.0, 94.0)]
     for i, (x, z) in enumerate(spots):
         bumpers.add(c.prefab("Obstacles/Bumper", "Bumper %d" % (i + 1), [x, 0, z]))
 
