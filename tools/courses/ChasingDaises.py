@@ -45,6 +45,17 @@ def build():
         x = -MEADOW_HALF_X + i * MEADOW_HALF_X / 4
         fences.add(c.decor("Post N%d" % i, [x, 0.8, MEADOW_Z1 + 0.25], [0.5, 1.6, 0.7], "Materials/Brown"))
 
+    # A daisy arch over the meadow's mouth shows from the gate where the chase is.
+    arch = s.add(c.Node("Arch", pos=[0, 0, LANE_Z1]))
+    for name, sx in (("ArchLeft", -1), ("ArchRight", 1)):
+        arch.add(c.decor(name, [sx * (LANE_HALF - 0.4), 2.5, 0], [0.7, 5.0, 0.7], "Materials/White"))
+    arch.add(c.decor("ArchTop", [0, 5.2, 0], [2 * LANE_HALF, 0.8, 0.8], "Materials/White"))
+    arch.add(c.decor("ArchHeart", [0, 6.4, -0.1], [2.6, 0.4, 2.6], "Materials/Yellow", kind="cylinder",
+                     rot=[90, 0, 0]))
+    for k in range(8):
+        arch.add(c.decor("ArchPetal%d" % (k + 1), [0, 6.4, 0.05], [1.4, 4.6, 0.3], "Materials/White",
+                         kind="sphere", rot=[0, 0, 22.5 * k]))
+
     bog = s.add(c.Node("Bog"))
     columns = int(2 * LANE_HALF // PATCH)
     for b, z0 in enumerate(BOG_BANDS):
