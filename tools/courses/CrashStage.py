@@ -6,18 +6,17 @@ import _groupa as g
 
 ROUNDS = [1, 2]
 HALF = 7.0
-Z0, Z1 = 8.0, 146.0
+Z0, Z1 = 8.0, 112.0
 # Bumpers in staggered rows, so that there is no straight lane past them: whoever runs the axis is
 # kicked sooner or later.
 BUMPERS = [(-4.0, 13.0), (3.5, 16.0), (0.0, 19.5), (-3.0, 30.0), (4.0, 32.5), (-4.5, 43.5), (1.0, 46.0),
            (4.5, 49.5), (-1.5, 62.0), (3.0, 65.0), (-4.0, 67.5), (0.5, 78.0), (-3.5, 81.0), (4.0, 83.5),
-           (-1.0, 96.0), (3.5, 99.0), (-4.5, 101.0), (1.5, 112.0), (-3.0, 115.0), (4.5, 117.5),
-           (-1.0, 130.0), (3.0, 133.0), (-4.0, 135.5)]
+           (-1.0, 96.0), (3.5, 99.0), (-4.5, 101.0), (1.5, 112.0), (-3.0, 115.0), (4.5, 117.5)]
 # Walls of loose pillows right across the corridor: the first runner to knock one sends the bots that
 # have stopped in front of it on to the stretch behind the wall.
-PILLOW_WALLS = [24.0, 56.0, 90.0, 124.0]
+PILLOW_WALLS = [24.0, 56.0, 90.0]
 PILLOW_W = 1.45
-WINDMILLS = [(38.0, 40), (72.0, -45), (106.0, 50), (140.0, -55)]
+WINDMILLS = [(38.0, 40), (72.0, -45), (106.0, 50)]
 
 
 def pillow_wall(s, n, z, areas):
