@@ -1,38 +1,46 @@
 """Collect Coin: a walled coin arena with bumpers. Three coins win the final; so does holding one when
-the last coin goes."""
-import math
-
+the last coin goes. The field starts together at the south wall, and a band of sticky mud lies between
+it and the coins, which are spread far apart over the north of the arena: nobody gets a coin early,
+and the third one takes a run across the field."""
 import course as c
 import _arenas as a
 
 ROUNDS = [3]
 
-HALF = 13.0
+HALF_X = 20.0
+Z0, Z1 = -5.0, 66.0
+# The mud: a band right across the arena, MUD_ROWS patches deep.
+MUD_Z = 7.0
+MUD_ROWS = 4
+PATCH = 4.0  # a slime patch is 4 by 4
 
 
 def coin_positions():
-    """Twelve coins: eight on an outer ring, four on an inner one turned by 45 degrees."""
-    out = []
-    for i in range(8):
-        t = math.radians(22.5 + 45 * i)
-        out.append((8.5 * math.sin(t), 1.0 + 8.5 * math.cos(t)))
-    for i in range(4):
-        t = math.radians(45 + 90 * i)
-        out.append((3.5 * math.sin(t), 1.0 + 3.5 * math.cos(t)))
-    return out
+    """Twelve coins in three rows of four, 10 apart across and 15 along, so that no two lie close together."""
+    rows = [(31.0, (-15.0, -5.0, 5.0, 15.0)), (46.0, (-15.0, -5.0, 5.0, 15.0)), (61.0, (-15.0, -5.0, 5.0, 15.0))]
+    return [(x, z) for z, xs in rows for x in xs]
 
 
 def build():
     s = c.Stage("CollectCoin", "Collect Coin", 90, False)
-    s.add(c.box("Arena", [0, -0.5, 0], [2 * HALF, 1, 2 * HALF], "Materials/FloorLemon"))
-    # A ring of darker floor marks where the outer coins lie.
-    s.add(c.decor("Ring", [0, 0.01, 1.0], [17.0, 0.02, 17.0], "Materials/FloorPeach", kind="cylinder"))
-    walls = s.add(c.Node("Walls"))
+    s.add(c.box("Arena", [0, -0.5, (Z0 + Z1) / 2], [2 * HALF_X, 1, Z1 - Z0], "Materials/FloorLemon"))
+    # Rings of darker floor mark where the coins lie.
+    for i, (x, z) in enumerate(coin_positions()):
+        s.add(c.decor("Ring %d" % (i + 1), [x, 0.01, z], [3.0, 0.02, 3.0], "Materials/FloorPeach", kind="cylinder"))
+    walls = s.add(c.Node("Walls", pos=[0, 0, (Z0 + Z1) / 2]))
     # The walls are part of the walkable build, so that the bots' paths keep clear of them.
-    a.ring_of_kerbs(walls, HALF, HALF, height=1.2, thickness=0.8, material="Materials/Blue", walkable=True)
+    a.ring_of_kerbs(walls, HALF_X, (Z1 - Z0) / 2, height=1.2, thickness=0.8, material="Materials/Blue",
+                    walkable=True)
 
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, -10.0], [14, 1, 3]))
-    s.add(a.chase_trigger("CoinHunt", [0, 1.5, -10.0], [18, 3, 5]))
+    mud = s.add(c.Node("Mud"))
+    for row in range(MUD_ROWS):
+        for col in range(int(2 * HALF_X // PATCH)):
+            mud.add(c.prefab("Obstacles/Slime", "Mud %d-%d" % (row + 1, col + 1),
+                             [-HALF_X + PATCH / 2 + col * PATCH, 0, MUD_Z + PATCH / 2 + row * PATCH]))
+
+    # The whole field lines up along the south wall, the player in its middle at the origin.
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 0], [2 * HALF_X - 8, 1, 3]))
+    s.add(a.chase_trigger("CoinHunt", [0, 1.5, 0], [2 * HALF_X - 4, 3, 5]))
 
     coins = s.add(c.Node("Coins"))
     names = []
@@ -42,10 +50,10 @@ def build():
     coins.components.append(c.comp("CoinRandom", coinObjects=names))
 
     bumpers = s.add(c.Node("Bumpers"))
-    for i, (x, z) in enumerate([(0, 1.0), (-9.5, 10.5), (9.5, 10.5), (-9.5, -5.5), (9.5, -5.5),
-                                (-5.5, 5.0), (5.5, 5.0)]):
+    for i, (x, z) in enumerate([(-10.0, 26.5), (0.0, 26.5), (10.0, 26.5), (-10.0, 38.5), (10.0, 38.5),
+                                (0.0, 53.5), (-15.0, 53.5), (15.0, 53.5)]):
         bumpers.add(c.prefab("Obstacles/Bumper", "Bumper %d" % (i + 1), [x, 0, z]))
 
-    s.add(c.death("Death", [0, -8, 0], [120, 2, 120]))
-    a.pit(s, 120, -14.0)
+    s.add(c.death("Death", [0, -8, 30.0], [160, 2, 200]))
+    a.pit(s, 200, -14.0)
     return s
