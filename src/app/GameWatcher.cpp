@@ -263,8 +263,7 @@ void GameWatcher::Observe(Engine& engine) {
         round->eliminated = rank ? rank->lastEliminatedPlayers : seen.eliminated;
         // The line-up lets the player fall only with the first flag clear and the second set; in the
         // final anything but the title ends the game.
-        bool carriesOn = is.playerQualified || !is.playerEliminated;
-        if (stages->currentStage == 3) carriesOn = is.playerQualified && !is.playerEliminated;
+        bool carriesOn = rank && (stages->currentStage == 3 ? rank->IsPlayerIn() : !rank->IsPlayerOut());
         round->player = carriesOn ? "qualified" : "eliminated";
         round->lost = int(lost.size());
         // A result that ends the round at once (the final's one qualifier) is seen only here.

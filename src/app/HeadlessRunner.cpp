@@ -14,6 +14,7 @@
 #include "flow/panels/MainMenuPanel.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
+#include "shell/Constants.h"
 
 namespace scramble {
 
@@ -23,7 +24,7 @@ constexpr double kLookSeconds = 0.5;
 // ... and at the last statistics screen before putting the game away.
 constexpr double kLastLookSeconds = 1.0;
 
-constexpr int kFieldOfRound[] = {30, 20, 10};
+constexpr int kFieldOfRound[] = {Constants::FieldSize, 20, 10};
 
 // Presses the button named `name` in `panel`'s layout, as a tap would; false when the layout has
 // none that can be pressed.

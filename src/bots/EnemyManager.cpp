@@ -107,7 +107,7 @@ void EnemyManager::SelectEnemiesNext() {
     StageManager* stages = StageManager::Instance();
     StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr;
     if (!rank) return;
-    bool playerCarriesOn = rank->isPlayerQualified && !rank->playerEliminated;
+    bool playerCarriesOn = rank->IsPlayerIn();
     // The line-up removes the stage just before this; its kind was noted when the bots were placed.
     bool wasElimination = stage ? stage->isElimination : lastStageWasElimination;
     Random& random = GetEngine().GetRandom();

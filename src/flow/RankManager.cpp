@@ -12,6 +12,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerManager.h"
+#include "shell/Constants.h"
 #include "shell/GameManager.h"
 
 namespace scramble {
@@ -94,7 +95,7 @@ void RankManager::EndGame() {
     stages->hasStarted = false;
 
     int round = stages->currentStage;
-    bool title = isPlayerQualified && !playerEliminated &&
+    bool title = IsPlayerIn() &&
                  (qualifiedPlayers == 1 || eliminatedPlayers == totalPlayers - 1) && round == 3;
     if (title) {
         RoundOverPanel::Instance()->Open([] { PlayerManager::Instance()->Champion(); });
@@ -144,7 +145,7 @@ void RankManager::ResetStage() {
     playerEliminated = false;
     eliminatedPlayers = 0;
     qualifiedPlayers = 0;
-    totalPlayers = 30;
+    totalPlayers = Constants::FieldSize;
 }
 
 void RankManager::Register(ComponentRegistry& registry) {

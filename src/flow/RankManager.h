@@ -33,6 +33,13 @@ public:
     int lastQualifiedPlayers = 0;
     int lastEliminatedPlayers = 0;
 
+    /// The player's standing, read from the two flags the way the round end and the line-up read it.
+    /// In: both agree the player carries on (the title, the next field). Out: both agree the player
+    /// is out (the line-up pushes the avatar off). Between the two (the flags disagree) the player is
+    /// neither: the line-up keeps the avatar on its stand, but no title is won.
+    bool IsPlayerIn() const { return isPlayerQualified && !playerEliminated; }
+    bool IsPlayerOut() const { return !isPlayerQualified && playerEliminated; }
+
     /// Runs the round-end wait.
     void Update() override;
 
@@ -44,7 +51,7 @@ public:
     void EndGame();
     /// A stage starts: the round is open again and the player's flags are cleared.
     void StartStage();
-    /// A new game: counts zeroed, flags cleared, a field of 30.
+    /// A new game: counts zeroed, flags cleared, a full field.
     void ResetStage();
 
     static void Register(ComponentRegistry& registry);

@@ -20,6 +20,7 @@
 #include "player/SimpleCharacterController.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
+#include "shell/Constants.h"
 #include "shell/Technical.h"
 
 namespace scramble {
@@ -96,7 +97,7 @@ void StageManager::ResetStage() {
     currentStage = 1;
     if (const auto* pool = Pool(currentStage)) CreateStage(Technical::RandomIndex(*pool));
     hasStarted = false;
-    if (rankingObject) rankingObject->indexOfPlayer = GetEngine().GetRandom().Range(0, 30);
+    if (rankingObject) rankingObject->indexOfPlayer = GetEngine().GetRandom().Range(0, Constants::FieldSize);
     PlayerManager::Instance()->playerIsChampion = false;
     RankManager::Instance()->ResetStage();
 }
@@ -258,8 +259,7 @@ void StageManager::FallOff() {
     }
 
     RankManager* rank = RankManager::Instance();
-    bool playerOut = !rank->isPlayerQualified && rank->playerEliminated;
-    if (!playerOut) {
+    if (!rank->IsPlayerOut()) {
         AudioManager::Instance()->PlayGoalClip();
         tweens.DelayedCall(4, [] { LevelSelectPanel::Instance()->NextLevel(); }, &Object());
         return;

@@ -15,6 +15,9 @@ struct Constants {
     static constexpr std::string_view MoneyKey = "Money";
     static constexpr std::string_view CostumeIndexKey = "CostumeIndex";
 
+    /// Contestants at the start of a game: the player and the bots that join.
+    static constexpr int FieldSize = 30;
+
     static constexpr std::string_view Minigame1Name = "Wobbly Heights";
     static constexpr std::string_view Minigame2Name = "Swaying Platform";
     static constexpr std::string_view Minigame3Name = "Sprinting Doors";

@@ -7,12 +7,13 @@
 #include "player/PlayerManager.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
+#include "shell/Constants.h"
 #include "shell/GameManager.h"
 
 namespace scramble {
 
 namespace {
-constexpr int kFullField = 30;
+constexpr int kFullField = Constants::FieldSize;
 }  // namespace
 
 void JoiningPanel::Open() {
