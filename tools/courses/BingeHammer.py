@@ -23,7 +23,7 @@ def build():
     for i, z in enumerate([3.0, 9.0, 15.0]):
         s.add(c.decor("Band %d" % (i + 1), [0, 0.01, z], [2 * HALF_X, 0.02, 1.2], "Materials/FloorBlue"))
     _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Teal", wide={(0.0, 3.0): 3.5})
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.0], [14, 1, 4]))
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.0], [8, 1, 3]))
     s.add(c.prefab("Obstacles/HammerSummoner", "Hammer Summoner", [0, 10, 0]))
     for i, (x, z) in enumerate([(-HALF_X - 1.5, SOUTH - 1.5), (HALF_X + 1.5, SOUTH - 1.5),
                                 (-HALF_X - 1.5, NORTH + 1.5), (HALF_X + 1.5, NORTH + 1.5)]):
