@@ -1,27 +1,35 @@
-"""Bombing Slime Trap: bombs fall while sticky patches slow everyone down; the far side of the square
-is the stickiest, and that is where the bots crowd."""
+"""Bombing Slime Trap: bombs fall while sticky patches slow everyone down. Funnels catch the running
+bots in small groups, out of each other's blasts; slime lies in the lanes between them, so that a
+contestant who runs from a bomb crosses it at the slow speed. The player starts at the near edge in
+the mouth of the widest funnel, where the bots that start round the player crowd in ahead."""
 import course as c
 import _arenas as a
+import _c2
 
 ROUNDS = [2, 3]
 
-HALF = 11.0
+HALF_X = 22.0
+NORTH = 18.0
+SOUTH = -1.5
+REACH = 3.0
+TIPS = _c2.staggered(3, 5, 8.0, 6.5, 4.0)
+# Patches 7 x 7 (the slime template scaled by 1.75) in the lanes of the second row and past the last.
+SLIME = [(-12.0, 7.0), (12.0, 7.0), (0.0, 12.5), (-16.0, 14.0), (16.0, 14.0)]
 
 
 def build():
-    s = c.Stage("BombingSlimeTrap", "Bombing Slime Trap", 90, True)
-    s.add(c.box("Platform", [0, -0.5, 0], [2 * HALF, 1, 2 * HALF], "Materials/FloorMint"))
+    s = c.Stage("BombingSlimeTrap", "Bombing Slime Trap", 150, True)
+    depth = NORTH - SOUTH
+    mid = (NORTH + SOUTH) / 2
+    s.add(c.box("Platform", [0, -0.5, mid], [2 * HALF_X, 1, depth], "Materials/FloorMint"))
     slime = s.add(c.Node("Slime"))
-    # Patches 8 x 8 (the slime template scaled by 2): a full band along the far kerb and a chequer of
-    # patches on the way there, so that every route crosses some slime.
-    for i, (x, z) in enumerate([(-7.0, 7.0), (0.0, 7.0), (7.0, 7.0), (-4.0, -2.0), (4.0, -5.5)]):
+    for i, (x, z) in enumerate(SLIME):
         slime.add(c.prefab("Obstacles/Slime", "Patch %d" % (i + 1), [x, 0, z], scale=[1.75, 1, 1.75]))
-    kerbs = s.add(c.Node("Kerbs"))
-    a.ring_of_kerbs(kerbs, HALF, HALF, height=0.9, material="Materials/Purple", sides=("N",))
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, -3.0], [18, 1, 12]))
+    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Purple", wide={(0.0, 4.0): 4.5})
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.5], [18, 1, 5]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))
-    for i, (x, z) in enumerate([(-HALF - 1.5, -HALF - 1.5), (HALF + 1.5, -HALF - 1.5),
-                                (-HALF - 1.5, HALF + 1.5), (HALF + 1.5, HALF + 1.5)]):
+    for i, (x, z) in enumerate([(-HALF_X - 1.5, SOUTH - 1.5), (HALF_X + 1.5, SOUTH - 1.5),
+                                (-HALF_X - 1.5, NORTH + 1.5), (HALF_X + 1.5, NORTH + 1.5)]):
         s.add(a.pillar("Post %d" % (i + 1), [x, z], 3.0, -14.0, 1.2, "Materials/Yellow"))
     a.elimination(s, -8.0, 400.0)
     a.pit(s, 200, -14.0)
