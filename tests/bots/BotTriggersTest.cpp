@@ -9,6 +9,7 @@
 #include "obstacles/DaisyObject.h"
 #include "obstacles/SeeSawObject.h"
 #include "obstacles/TipToeAdd.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
@@ -83,7 +84,9 @@ TEST_P(PickupTargetTest, ATargetTakenDuringTheCountdownIsAppliedOnTheFirstRunnin
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, PickupTargetTest,
-                         ::testing::Values(TargetRow{"Collect Coin", true}, TargetRow{"Chasing Daises", false}));
+                         ::testing::Values(TargetRow{"Collect Coin", true},
+                                           TargetRow{"Chasing Daises", false}),
+                         [](const auto& info) { return CaseName(info.param.stage); });
 
 TEST_F(BotTriggersTest, OnGuessingFloorWithAnEmptyTrailANavigationTriggerOnlyResetsTheTileIndex) {
     CreateStage("Guessing Floor");

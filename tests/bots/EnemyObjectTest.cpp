@@ -10,6 +10,7 @@
 #include "obstacles/TipToeAdd.h"
 #include "platform/physics/HingeJoint.h"
 #include "player/CheckpointObject.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(ByStageName, UpdateMoveTest,
                                            SteeringRow{"Shape Sharp", 0.2f, 0.2f, false, true},
                                            SteeringRow{"Fall-In-Hex", 0.1f, 0.1f, false, false},
                                            SteeringRow{"Jump Wack", 0.1f, 0.1f, true, false},
-                                           SteeringRow{"Wobbly Heights", 2, 5, true, false}));
+                                           SteeringRow{"Wobbly Heights", 2, 5, true, false}),
+                         [](const auto& info) { return CaseName(info.param.stage); });
 
 TEST_F(EnemyObjectTest, WithoutAStageUpdateMoveChangesNothing) {
     EnemyObject& bot = CreateBot({0, 0, 0});
@@ -154,7 +156,10 @@ TEST_P(SeeSawWaitTest, WaitsUnlessASeeSawIsStrictlyWithinThirtyDegrees) {
 
 INSTANTIATE_TEST_SUITE_P(HingeAngles, SeeSawWaitTest,
                          ::testing::Values(SeeSawRow{30, true}, SeeSawRow{-30, true}, SeeSawRow{29.5f, false},
-                                           SeeSawRow{-29.5f, false}, SeeSawRow{0, false}));
+                                           SeeSawRow{-29.5f, false}, SeeSawRow{0, false}),
+                         [](const auto& info) {
+                             return "HingeAt" + NumberName(info.param.angle) + "Degrees";
+                         });
 
 TEST_F(EnemyObjectTest, ASeeSawThatNoLongerExistsIsSkipped) {
     CreateStage("Swaying Platform");
@@ -194,12 +199,14 @@ TEST_P(ArrivalTest, ArrivesAtOrBelowTheStagesArrivalDistance) {
     EXPECT_EQ(AnimatorOf(bot).GetBool("IsRunning"), !row.arrives);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByStage, ArrivalTest,
-                         ::testing::Values(ArrivalRow{"Guessing Floor", 0.8f, true},
-                                           ArrivalRow{"Guessing Floor", 0.85f, false},
-                                           ArrivalRow{"Wobbly Heights", 0.1f, true},
-                                           ArrivalRow{"Wobbly Heights", 0.15f, false},
-                                           ArrivalRow{"Wobbly Heights", 0.8f, false}));
+INSTANTIATE_TEST_SUITE_P(
+    ByStage, ArrivalTest,
+    ::testing::Values(ArrivalRow{"Guessing Floor", 0.8f, true}, ArrivalRow{"Guessing Floor", 0.85f, false},
+                      ArrivalRow{"Wobbly Heights", 0.1f, true}, ArrivalRow{"Wobbly Heights", 0.15f, false},
+                      ArrivalRow{"Wobbly Heights", 0.8f, false}),
+    [](const auto& info) {
+        return CaseName(info.param.stage) + "With" + NumberName(info.param.remaining) + "Left";
+    });
 
 TEST_F(EnemyObjectTest, ANavigatingBotIsWalkedByItsAgentThroughTheMoverAndThenSteersAgain) {
     CreateStage("Wobbly Heights");
@@ -369,7 +376,10 @@ TEST_P(ChanceJumpTest, JumpsOnADrawOfAtMost80AndCancelsAPendingRequestOtherwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, ChanceJumpTest,
-                         ::testing::Values(ChanceJumpRow{true, true}, ChanceJumpRow{false, false}));
+                         ::testing::Values(ChanceJumpRow{true, true}, ChanceJumpRow{false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.drawAtMost80 ? "DrawAtMost80" : "DrawAbove80");
+                         });
 
 // ---- checkpoints ----
 

@@ -197,7 +197,8 @@ TEST_P(StandNumberingTest, BotsTakeTheStandsInRosterOrderSkippingThePlayers) {
     EXPECT_NEAR(Distance(Avatar().transform.Position(), Stand(playerStand)), 0.0f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerStands, StandNumberingTest, ::testing::Values(0, 12, 29));
+INSTANTIATE_TEST_SUITE_P(PlayerStands, StandNumberingTest, ::testing::Values(0, 12, 29),
+                         [](const auto& info) { return "PlayerOnStand" + std::to_string(info.param); });
 
 TEST_F(StageManagerTest, ABotKeepsItsStandInTheNextLineUpWhenBotsBeforeItAreGone) {
     GameManager::Existing()->isTesting = true;

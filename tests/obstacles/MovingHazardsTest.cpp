@@ -29,6 +29,7 @@ float AngleGap(float a, float b) {
 }
 
 struct WindmillRow {
+    const char* name;
     float speed;
     Vec3 authored;  // the windmill's own rotation; the turn is about its z axis whatever it is
 };
@@ -57,8 +58,10 @@ TEST_P(WindmillObjectTest, TheRotorAddsItsSpeedToItsZAngleEveryFrameFromTheMomen
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WindmillObjectTest,
-                         ::testing::Values(WindmillRow{40, {0, 0, 0}}, WindmillRow{-75, {20, 90, 10}},
-                                           WindmillRow{150, {0, 180, 0}}));
+                         ::testing::Values(WindmillRow{"Speed40Upright", 40, {0, 0, 0}},
+                                           WindmillRow{"SpeedMinus75TiltedOnEveryAxis", -75, {20, 90, 10}},
+                                           WindmillRow{"Speed150TurnedAround", 150, {0, 180, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObstacleCourse, TheDrawbridgeChangesEveryFourToSixSecondsAndTurnsInHalfASecond) {
     BridgeObject& bridge = *Spawn("Obstacles/Drawbridge").GetComponent<BridgeObject>();
@@ -97,6 +100,7 @@ TEST_F(ObstacleCourse, TheDrawbridgeChangesEveryFourToSixSecondsAndTurnsInHalfAS
 }
 
 struct GateRow {
+    const char* name;
     float startHeight;
     float firstStep;  // sign of the first move
 };
@@ -127,7 +131,11 @@ TEST_P(GateObjectTest, TheGateTurnsAtItsLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, GateObjectTest,
-                         ::testing::Values(GateRow{12.9f, 1}, GateRow{-13.0f, 1}, GateRow{13.0f, -1}, GateRow{0, 1}));
+                         ::testing::Values(GateRow{"JustBelowTheTopGoesUp", 12.9f, 1},
+                                           GateRow{"AtTheBottomGoesUp", -13.0f, 1},
+                                           GateRow{"AtTheTopGoesDown", 13.0f, -1},
+                                           GateRow{"MidwayGoesUp", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObstacleCourse, TheDrawbridgeHalvesTurnInOppositeDirections) {
     BridgeObject& bridge = *Spawn("Obstacles/Drawbridge").GetComponent<BridgeObject>();
@@ -151,6 +159,7 @@ TEST_F(ObstacleCourse, TheDrawbridgeHalvesTurnInOppositeDirections) {
 }
 
 struct SweeperRow {
+    const char* name;
     float increase;
     bool isIncrease;
     bool speedsUp;
@@ -190,8 +199,11 @@ TEST_P(JumpObjectTest, TheSweeperIsStillBeforeTheStartAndSpeedsUpOnlyWhenAsked) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, JumpObjectTest,
-                         ::testing::Values(SweeperRow{0.05f, true, true}, SweeperRow{0.05f, false, false},
-                                           SweeperRow{0, true, false}, SweeperRow{-0.05f, true, false}));
+                         ::testing::Values(SweeperRow{"IncreaseAsked", 0.05f, true, true},
+                                           SweeperRow{"IncreaseNotAsked", 0.05f, false, false},
+                                           SweeperRow{"ZeroIncrease", 0, true, false},
+                                           SweeperRow{"NegativeIncrease", -0.05f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CoinRandomTest : public ObstacleCourse {
 protected:

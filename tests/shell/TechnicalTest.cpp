@@ -81,6 +81,7 @@ TEST_F(TechnicalTest, RandomPercentageOfNoDrawsIsZero) {
 }
 
 struct PercentRow {
+    const char* name;
     int number, percent, expected;
 };
 class PercentTable : public ::testing::TestWithParam<PercentRow> {};
@@ -88,8 +89,11 @@ TEST_P(PercentTable, TruncatesTowardZero) {
     EXPECT_EQ(Technical::Percent(GetParam().number, GetParam().percent), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(Rows, PercentTable,
-                         ::testing::Values(PercentRow{7, 50, 3}, PercentRow{3, 33, 0}, PercentRow{200, 15, 30},
-                                           PercentRow{-7, 50, -3}));
+                         ::testing::Values(PercentRow{"FiftyPercentOfSeven", 7, 50, 3},
+                                           PercentRow{"ThirtyThreePercentOfThree", 3, 33, 0},
+                                           PercentRow{"FifteenPercentOfTwoHundred", 200, 15, 30},
+                                           PercentRow{"FiftyPercentOfMinusSeven", -7, 50, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TechnicalEnums, TryParseIsCaseSensitiveWhileParseIsNot) {
     EXPECT_TRUE(Technical::TryParse<Fruit>("Pear"));

@@ -96,7 +96,8 @@ TEST_P(JoiningPanelTest, WithTheTestSwitchOnlyTheBatchWaitsShorten) {
     EXPECT_GE(closedAt - shown.back().at, 2.0) << "the final wait is not shortened";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, JoiningPanelTest, ::testing::Values(1u, 7u, 42u));
+INSTANTIATE_TEST_SUITE_P(Seeds, JoiningPanelTest, ::testing::Values(1u, 7u, 42u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace scramble

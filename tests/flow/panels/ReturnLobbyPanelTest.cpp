@@ -34,7 +34,8 @@ TEST_P(ReturnLobbyPanelTest, OneToThreeSecondsLaterTheStatisticsShowTheRoundReac
     EXPECT_FALSE(statsPanel.roundObject[2]->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReturnLobbyPanelTest, ::testing::Values(1u, 5u, 9u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReturnLobbyPanelTest, ::testing::Values(1u, 5u, 9u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace scramble

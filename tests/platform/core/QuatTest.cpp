@@ -28,6 +28,7 @@ TEST(Quat, EulerAppliesZThenXThenY) {
 }
 
 struct EulerRow {
+    const char* name;
     Vec3 in, out;
 };
 class EulerRoundTrip : public ::testing::TestWithParam<EulerRow> {};
@@ -37,10 +38,13 @@ TEST_P(EulerRoundTrip, ReadsBackInZeroTo360) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerRow{{0, 0, 0}, {0, 0, 0}}, EulerRow{{10, 20, 30}, {10, 20, 30}},
-                                           EulerRow{{0, -228, 0}, {0, 132, 0}},
-                                           EulerRow{{-22, 180, 0}, {338, 180, 0}},
-                                           EulerRow{{0, 0, 370}, {0, 0, 10}}));
+                         ::testing::Values(EulerRow{"Zero", {0, 0, 0}, {0, 0, 0}},
+                                           EulerRow{"AlreadyInRange", {10, 20, 30}, {10, 20, 30}},
+                                           EulerRow{"NegativeYaw", {0, -228, 0}, {0, 132, 0}},
+                                           EulerRow{
+                                               "NegativePitchTurnedAround", {-22, 180, 0}, {338, 180, 0}},
+                                           EulerRow{"RollPastAFullTurn", {0, 0, 370}, {0, 0, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Quat, LookRotationLooksAlongTheDirection) {
     Vec3 dir = Vec3(1, 0, 1).Normalized();

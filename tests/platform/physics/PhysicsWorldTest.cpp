@@ -4,6 +4,7 @@
 
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsTestContext.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
@@ -96,19 +97,15 @@ TEST_P(ExplosionForceTest, PushFallsOffLinearlyToTheRadiusAndLiftsFromTheLowered
 }
 
 // Strength 12 at distance d gives an impulse 12 (1 - d/6), i.e. a speed of 6 (1 - d/6) at mass 2.
-INSTANTIATE_TEST_SUITE_P(Rows, ExplosionForceTest,
-                         ::testing::Values(BlastCase{"half way, level", {3, 0, 0}, 0, {3, 0, 0}},
-                                           BlastCase{"at the radius", {6, 0, 0}, 0, {0, 0, 0}},
-                                           BlastCase{"beyond the radius", {0, 0, 7}, 0, {0, 0, 0}},
-                                           // Centre lowered by 3 below a body 3 away: 45 degrees up, yet
-                                           // the fall-off still uses the true distance 3.
-                                           BlastCase{"lifted", {3, 0, 0}, 3, {3 * 0.70710678f, 3 * 0.70710678f, 0}}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ' || ch == ',') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExplosionForceTest,
+    ::testing::Values(BlastCase{"half way, level", {3, 0, 0}, 0, {3, 0, 0}},
+                      BlastCase{"at the radius", {6, 0, 0}, 0, {0, 0, 0}},
+                      BlastCase{"beyond the radius", {0, 0, 7}, 0, {0, 0, 0}},
+                      // Centre lowered by 3 below a body 3 away: 45 degrees up, yet
+                      // the fall-off still uses the true distance 3.
+                      BlastCase{"lifted", {3, 0, 0}, 3, {3 * 0.70710678f, 3 * 0.70710678f, 0}}),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(PhysicsWorldTest, ForceModesScaleByMassAndStepLengthAsDocumented) {
     Rigidbody& ball = CreateDynamicSphere("Ball", {0, 10, 0});

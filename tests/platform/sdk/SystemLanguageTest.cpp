@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "support/CaseName.h"
+
 namespace scramble {
 namespace {
 
@@ -21,28 +23,20 @@ TEST_P(SystemLanguageLocaleTest, ALocaleNameGivesItsLanguage) {
     EXPECT_EQ(SystemLanguage::FromLocale(GetParam().locale), GetParam().language) << GetParam().locale;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SystemLanguageLocaleTest,
-                         ::testing::Values(LocaleCase{"de_DE.UTF-8", "German"}, LocaleCase{"de_AT@euro", "German"},
-                                           LocaleCase{"en_US.UTF-8", "English"}, LocaleCase{"EN_gb", "English"},
-                                           LocaleCase{"pt_BR", "Portuguese"}, LocaleCase{"eu_ES.UTF-8", "Basque"},
-                                           LocaleCase{"nb_NO.UTF-8", "Norwegian"},
-                                           LocaleCase{"sr_RS@latin", "SerboCroatian"},
-                                           LocaleCase{"hr_HR", "SerboCroatian"},
-                                           LocaleCase{"zh_CN.UTF-8", "ChineseSimplified"},
-                                           LocaleCase{"zh_SG", "ChineseSimplified"},
-                                           LocaleCase{"zh_TW.UTF-8", "ChineseTraditional"},
-                                           LocaleCase{"zh_HK", "ChineseTraditional"}, LocaleCase{"zh", "Chinese"},
-                                           LocaleCase{"hi_IN", "Hindi"},
-                                           // None recognised: no usable language at all.
-                                           LocaleCase{"C", "Unknown"}, LocaleCase{"C.UTF-8", "Unknown"},
-                                           LocaleCase{"POSIX", "Unknown"}, LocaleCase{"", "Unknown"},
-                                           LocaleCase{"tlh_XX", "Unknown"}, LocaleCase{"d", "Unknown"}),
-                         [](const auto& info) {
-                             std::string name = *info.param.locale ? info.param.locale : "Empty";
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SystemLanguageLocaleTest,
+    ::testing::Values(
+        LocaleCase{"de_DE.UTF-8", "German"}, LocaleCase{"de_AT@euro", "German"},
+        LocaleCase{"en_US.UTF-8", "English"}, LocaleCase{"EN_gb", "English"},
+        LocaleCase{"pt_BR", "Portuguese"}, LocaleCase{"eu_ES.UTF-8", "Basque"},
+        LocaleCase{"nb_NO.UTF-8", "Norwegian"}, LocaleCase{"sr_RS@latin", "SerboCroatian"},
+        LocaleCase{"hr_HR", "SerboCroatian"}, LocaleCase{"zh_CN.UTF-8", "ChineseSimplified"},
+        LocaleCase{"zh_SG", "ChineseSimplified"}, LocaleCase{"zh_TW.UTF-8", "ChineseTraditional"},
+        LocaleCase{"zh_HK", "ChineseTraditional"}, LocaleCase{"zh", "Chinese"}, LocaleCase{"hi_IN", "Hindi"},
+        // None recognised: no usable language at all.
+        LocaleCase{"C", "Unknown"}, LocaleCase{"C.UTF-8", "Unknown"}, LocaleCase{"POSIX", "Unknown"},
+        LocaleCase{"", "Unknown"}, LocaleCase{"tlh_XX", "Unknown"}, LocaleCase{"d", "Unknown"}),
+    [](const auto& info) { return "Locale" + testing::CaseName(info.param.locale); });
 
 // Sets the locale variables for one test and puts the old values back afterwards.
 class SystemLanguageEnvironmentTest : public ::testing::Test {

@@ -28,6 +28,7 @@ TEST(RichText, AStoresPriceLineKeepsItsFigureLargeAndTheTagLinesSmall) {
 }
 
 struct TagCase {
+    const char* name;
     const char* text;
     const char* plain;
 };
@@ -36,14 +37,16 @@ class RichTextTags : public ::testing::TestWithParam<TagCase> {};
 
 TEST_P(RichTextTags, TagsNeverShowAndPlainTextStaysAsWritten) { EXPECT_EQ(RichText::Plain(GetParam().text), GetParam().plain); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RichTextTags,
-                         ::testing::Values(TagCase{"<size=80><size=40>a</size>b</size>c", "abc"},
-                                           TagCase{"<color=#ff0000>red</color> <b>bold</b>", "red bold"},
-                                           TagCase{"an unclosed <size=30>tag", "an unclosed tag"},
-                                           TagCase{"stray </size> close", "stray  close"},
-                                           TagCase{"1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
-                                           TagCase{"a <size=x>bad size", "a bad size"},
-                                           TagCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RichTextTags,
+    ::testing::Values(TagCase{"NestedSizes", "<size=80><size=40>a</size>b</size>c", "abc"},
+                      TagCase{"ColourAndBold", "<color=#ff0000>red</color> <b>bold</b>", "red bold"},
+                      TagCase{"UnclosedTag", "an unclosed <size=30>tag", "an unclosed tag"},
+                      TagCase{"StrayClosingTag", "stray </size> close", "stray  close"},
+                      TagCase{"LoneAngleBrackets", "1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
+                      TagCase{"BadSizeValue", "a <size=x>bad size", "a bad size"},
+                      TagCase{"EmptyText", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichText, NestedSizesReturnToTheOuterSizeAndABadSizeKeepsTheOneInForce) {
     auto lines = RichText::Parse("<size=80>a<size=40>b</size>c</size>d<size=0>e", 20);
