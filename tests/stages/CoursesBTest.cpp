@@ -114,18 +114,20 @@ TEST_P(CoursesB, IsDrawnInItsRoundsAndLeavesTheNextRoundAnotherStage) {
 }
 
 // One seeded round with the player standing still at the start: the bots fill the quota by
-// themselves, well within the stage's timer, and the idle player neither qualifies nor (on a race)
-// drops out.
+// themselves, well within the stage's timer, and the idle player does not qualify in a race. In an
+// elimination the idle player may drop out first, which ends the round short of the quota.
 TEST_P(CoursesB, BotsAloneFillTheQuotaWellWithinTheTimer) {
     const Course& course = GetParam();
     Game game(course.seed);
     ASSERT_EQ(game.bootError, "");
-    RoundResult r = game.PlayIdleRound(course.path, course.playedRound, 200);
+    RoundResult r = game.PlayIdleRound(course.path, course.playedRound, 200, /*orRoundEnd=*/course.isElimination);
     ASSERT_TRUE(r.started) << "the count-down never released the field";
     EXPECT_TRUE(r.ended) << "after " << r.seconds << " s only " << r.qualified << " arrived and " << r.eliminated
                          << " dropped out, of a quota of " << r.quota;
     if (!course.isElimination) {
         EXPECT_FALSE(r.playerQualified) << "the idle player cannot reach the goal";
+    } else if (!r.playerEliminated) {
+        EXPECT_GE(r.eliminated, r.quota) << "the round ended short of its quota with the player still in";
     }
     StageObject* stage = StageManager::Instance()->currentStageObject.Get();
     ASSERT_NE(stage, nullptr);

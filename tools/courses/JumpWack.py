@@ -3,7 +3,6 @@ frame; jump the bar as it comes, or be knocked over the rim into the water below
 import math
 
 import course as c
-import _kitb as k
 
 ROUNDS = [2, 3]
 
@@ -11,12 +10,18 @@ RADIUS = 9.0          # of the platform's top
 # Higher than a jump from the bar's top: a contestant lifted onto the wall's top edge would sit out
 # the round above the bar.
 WALL_HEIGHT = 3.6
-ARC = 120.0           # degrees of the edge the wall covers, centred on the far side
-SPEED = 60.0          # the bar's starting spin, degrees per second
-INCREASE = 0.025      # added to the spin every frame
+ARC = 150.0           # degrees of the edge the wall covers, centred on the far side
+SPEED = 24.0          # the bar's starting spin, degrees per second
+INCREASE = 0.02      # added to the spin every frame
 # The cue that tells a bot the bar is coming leads the bar by this angle: about a third of a second
 # at the starting spin, so that the jump's peak meets the bar; the lead in time shrinks as it speeds up.
-CUE_LEAD = 20.0
+CUE_LEAD = 8.0
+# The platform's middle, where the bar turns: north of the origin, where the player starts, so that
+# the bar's post does not stand on the player and the bar comes round to whoever waits there.
+CENTRE = (0.0, 3.0)
+# How high above the platform the catch round the rim reaches: over the backstop's top, so that
+# nothing past the rim, on the wall or beside it, is a place to wait.
+CATCH_TOP = WALL_HEIGHT + 1.5
 
 
 def backstop(s):
@@ -26,32 +31,35 @@ def backstop(s):
     ring = s.add(c.Node("Backstop"))
     count = 32
     step = 360.0 / count
-    chord = 2 * (RADIUS + 0.6) * math.tan(math.pi / count) + 0.05
+    chord = 2 * RADIUS * math.tan(math.pi / count) + 0.05
     for i in range(count):
         a = -ARC / 2 + step * (i + 0.5)
         if a > ARC / 2:
             break
-        x = math.sin(math.radians(a)) * (RADIUS + 0.3)
-        z = math.cos(math.radians(a)) * (RADIUS + 0.3)
+        x = CENTRE[0] + math.sin(math.radians(a)) * (RADIUS - 0.3)
+        z = CENTRE[1] + math.cos(math.radians(a)) * (RADIUS - 0.3)
         ring.add(c.box("Wall%02d" % i, [x, WALL_HEIGHT / 2, z], [chord, WALL_HEIGHT, 0.6],
                        "Materials/FloorLemon" if i % 2 else "Materials/FloorPink", rot=[0, a, 0], walkable=False))
 
 
 def rim_catch(s):
-    """Elimination volumes hugging the open edge just below the platform's top. Whoever the bar has
-    knocked over the edge is out at once, not left clinging to the rim below the bar's reach."""
+    """Elimination volumes all round the rim, from below the platform's top to above the backstop.
+    Whoever the bar has pushed past the rim is out at once: not left clinging to the rim below the
+    bar's reach, nor resting on or beside the wall."""
     ring = s.add(c.Node("RimCatch"))
     count = 24
     step = 360.0 / count
     inner = RADIUS + 0.05
-    depth = 3.0
+    depth = 4.0
+    bottom = -3.4
     chord = 2 * (inner + depth) * math.tan(math.pi / count) + 0.1
     for i in range(count):
         a = step * (i + 0.5)
         r = inner + depth / 2
-        x = math.sin(math.radians(a)) * r
-        z = math.cos(math.radians(a)) * r
-        ring.add(c.Node("Catch%02d" % i, pos=[x, -1.9, z], rot=[0, a, 0], scale=[chord, 3.0, depth],
+        x = CENTRE[0] + math.sin(math.radians(a)) * r
+        z = CENTRE[1] + math.cos(math.radians(a)) * r
+        ring.add(c.Node("Catch%02d" % i, pos=[x, (bottom + CATCH_TOP) / 2, z], rot=[0, a, 0],
+                        scale=[chord, CATCH_TOP - bottom, depth],
                         components=[c.comp("BoxCollider", isTrigger=True), c.comp("EliminateObject")]))
 
 
@@ -69,16 +77,40 @@ def cue():
     return out
 
 
+def sweeper():
+    """The bar and its post, as the kit's sweeper but with a square bar: a flat front reads the same
+    from every side and pushes straight. At GO the bar lies east to west, north of the start."""
+    m = "Materials/Obstacles/"
+    length = 2 * RADIUS - 0.6
+    height = 0.8
+    thickness = 0.6
+    arm = c.Node("Arm", components=[
+        c.comp("Rigidbody", isKinematic=True),
+        c.comp("JumpObject", speedRotate=SPEED, increaseSpeed=INCREASE, isIncrease=True),
+    ], children=[
+        c.Node("Bar", pos=[0, height, 0], scale=[thickness, thickness, length],
+               components=c.mesh("box", m + "SweeperBar") + [c.comp("BoxCollider")]),
+        c.Node("Post", pos=[0, (height + 0.4) / 2 + 0.1, 0], scale=[1.4, height + 0.6, 1.4],
+               components=c.mesh("cylinder", m + "SweeperPost") + [c.comp("CylinderCollider")]),
+        c.Node("Cap", pos=[0, height + 0.8, 0], scale=[1.2] * 3, components=c.mesh("sphere", m + "SweeperBar")),
+    ] + cue())
+    base = c.decor("Base", [0, 0.05, 0], [2.6, 0.1, 2.6], m + "SweeperBase", kind="cylinder")
+    return c.Node("Sweeper", pos=[CENTRE[0], 0, CENTRE[1]], rot=[0, 90, 0], children=[arm, base])
+
+
 def build():
     s = c.Stage("JumpWack", "Jump Wack", 120, True)
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, -2.2], [3, 1, 1.5]))
-    s.add(c.cylinder("Platform", [0, -0.5, 0], [2 * RADIUS, 1, 2 * RADIUS], "Materials/FloorBlue"))
-    s.add(c.decor("PlatformRing", [0, -0.45, 0], [2 * RADIUS + 1.4, 0.8, 2 * RADIUS + 1.4], "Materials/FloorViolet",
+    # The field starts round the player, between the post and the open south edge.
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 0], [5, 1, 2]))
+    cx, cz = CENTRE
+    s.add(c.cylinder("Platform", [cx, -0.5, cz], [2 * RADIUS, 1, 2 * RADIUS], "Materials/FloorBlue"))
+    # A band under the rim, below the top: it marks the edge without being a ledge.
+    s.add(c.decor("PlatformRing", [cx, -0.6, cz], [2 * RADIUS + 0.4, 0.8, 2 * RADIUS + 0.4], "Materials/FloorViolet",
                   kind="cylinder"))
-    s.add(c.decor("Pillar", [0, -10, 0], [6, 18, 6], "Materials/FloorViolet", kind="cylinder"))
+    s.add(c.decor("Pillar", [cx, -10, cz], [6, 18, 6], "Materials/FloorViolet", kind="cylinder"))
     backstop(s)
-    s.add(k.sweeper("Sweeper", [0, 0, 0], 2 * RADIUS - 0.6, SPEED, INCREASE, children=cue()))
+    s.add(sweeper())
     rim_catch(s)
-    s.add(c.eliminate("Elimination", [0, -9, 0], [140, 2, 140]))
+    s.add(c.eliminate("Elimination", [cx, -9, cz], [140, 2, 140]))
     s.add(c.decor("Water", [0, -12, 0], [140, 1, 140], "Materials/Cyan"))
     return s
