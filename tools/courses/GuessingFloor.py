@@ -7,7 +7,7 @@ import course as c
 import _groupa as g
 
 ROUNDS = [1, 2]
-COLUMNS, ROWS = 5, 8
+COLUMNS, ROWS = 5, 16
 STEP = 3.3      # tile pitch (tiles are 3 x 3)
 FIRST_ROW_Z = 9.65
 
@@ -29,6 +29,20 @@ def trail(seed=7):
     return cells
 
 
+def long_trail():
+    """The drawn trail for the first twelve rows, then a last stretch that edges twice towards the
+    middle on its way to the far edge: a drawn trail that long can wander into a run of sideways
+    steps that nobody finds for minutes."""
+    cells = [cell for cell in trail() if cell[0] < 12]
+    col = cells[-1][1]
+    for row, shift in ((12, 0), (13, 1), (14, 0), (15, 1)):
+        if shift:
+            col += 1
+            cells.append((row - 1, col))
+        cells.append((row, col))
+    return cells
+
+
 def build():
     s = c.Stage("GuessingFloor", "Guessing Floor", 150, False)
     g.start(s, "Materials/FloorMint", "Materials/Wall", width=COLUMNS * STEP + 0.5)
@@ -39,7 +53,7 @@ def build():
     # At the field's edge the bots are handed to the trail found so far.
     s.add(c.trigger("ToTrail", [0, 1, 7.2], [2 * half, 2, 1.2], "NavMeshActiveTrigger"))
 
-    solid = set(trail())
+    solid = set(long_trail())
     path = c.Node("Hidden Path", components=[c.comp("TipToeAdd", goalTransform="Hidden Path/Goal Area")])
     for row in range(ROWS):
         for col in range(COLUMNS):

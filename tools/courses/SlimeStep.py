@@ -6,7 +6,7 @@ import _groupa as g
 
 ROUNDS = [1]
 HALF = 8.0
-Z0, Z1 = 8.0, 44.0
+Z0, Z1 = 8.0, 58.0
 
 
 def build():
@@ -40,7 +40,10 @@ def build():
     # The kerb between the lanes, broken every few metres.
     for k, zk in enumerate(range(int(Z0) + 4, int(Z1) - 2, 8)):
         s.add(c.box("Kerb%d" % k, [0, 0.3, zk + 2], [0.4, 0.6, 4], "Materials/Wall"))
-    s.checkpoints.add(c.checkpoint("Half", [-HALF / 2, 0.6, (Z0 + Z1) / 2], [HALF - 2, 1, 3]))
+    # Checkpoints on the slow lane at a third and two thirds of the way, so a fall from the stones late
+    # on costs a stretch of the course and not all of it.
+    for k in (1, 2):
+        s.checkpoints.add(c.checkpoint("Stretch%d" % k, [-HALF / 2, 0.6, Z0 + k * (Z1 - Z0) / 3], [HALF - 2, 1, 3]))
     zg = Z1 if z + 1.3 <= Z1 else z + 1.3
     g.goal(s, zg, zg + 12, 0, 2 * HALF, "Materials/FloorLemon",
            flag_materials=["Materials/Green", "Materials/Lime", "Materials/Yellow", "Materials/Teal"])

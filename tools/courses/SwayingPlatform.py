@@ -15,7 +15,8 @@ DROP = 0.3
 OVERLAP = 0.6    # how far an island reaches under the far end of the board before it
 GAP = 0.3        # the gap between an island and the near end of the next board
 ISLAND = 3.6     # island length along the course, overlap included
-BOARDS = ["Materials/FloorPink", "Materials/FloorLemon", "Materials/FloorMint", "Materials/FloorViolet"]
+BOARDS = ["Materials/FloorPink", "Materials/FloorLemon", "Materials/FloorMint", "Materials/FloorViolet",
+          "Materials/FloorPink", "Materials/FloorLemon"]
 WIDTH = 8.6      # inner width of the walled islands (the boards are 8 wide)
 
 

@@ -1,6 +1,6 @@
 """Upper Combine: a climb that mixes every moving part. Stairs up to a row of sliders, a drawbridge
-that opens every few seconds, push pads that throw you up onto the next terrace, and a last ferry
-to the top."""
+that opens every few seconds, push pads that throw you up onto the next terrace, then a ferry and a
+second drawbridge to the top."""
 import math
 
 import course as c
@@ -8,6 +8,7 @@ import _groupa as g
 
 ROUNDS = [2]
 W = 10.0
+PLATEAU = 12.0
 
 
 def stair_slope(s, z0, z1, bottom, top, width, thick=0.4):
@@ -78,7 +79,26 @@ def build():
     z += 6
     g.ramp(s, "Ramp", z, z + 6, top, 3.0, 13.2, "Materials/FloorLemon", wall_material="Materials/Wall")
     z += 6
-    g.goal(s, z, z + 12, 3.0, 14, "Materials/FloorViolet",
+    top = 3.0
+    # The push pads throw a runner well past the top of the ramp: the plateau is long enough to land on.
+    # Up here there are no checkpoints: a contestant always comes back at height 1, under these floors, so
+    # a fall from the upper half starts again on the terrace below the ramp.
+    g.floor(s, "Plateau", z, z + PLATEAU, 13.2, top, "Materials/FloorBlue", wall_material="Materials/Wall")
+    z += PLATEAU
+
+    # The upper half: a ferry over a gap, then a second drawbridge on the way to the top.
+    g.canyon(s, "Gorge3", z, z + 6.5, 6.6, top, "Materials/Purple")
+    g.chance_jump(triggers, "JumpFerry", z, top, 13)
+    g.ferry(s, "Ferry", z + 0.5, z + 5.5, top, 10, 1.2, "Materials/FloorPeach")
+    g.chance_jump(triggers, "JumpFerryOff", z + 5.5, top, 13)
+    z += 7.2
+    g.floor(s, "UpperYard", z, z + 5, 13.2, top, "Materials/FloorBlue", wall_material="Materials/Wall")
+    z += 5
+    g.canyon(s, "Gorge4", z, z + 8.6, 4.3, top, "Materials/Purple")
+    shoulders(s, "UpperYardFront", z, 6.6, 4.3 + 0.8, top)
+    s.add(c.prefab("Obstacles/Drawbridge", "Drawbridge2", [0, top, z + 4.3], scale=[2, 1, 1]))
+    z += 8.6
+    g.goal(s, z, z + 12, top, 14, "Materials/FloorViolet",
            flag_materials=["Materials/Red", "Materials/Yellow", "Materials/Green", "Materials/Blue"])
     s.add(c.decor("TopRock", [0, -5.0, z + 6], [14, 16, 12], "Materials/Tan"))
     g.pit(s, -10, z + 15)
