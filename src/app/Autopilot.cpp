@@ -553,6 +553,22 @@ bool Autopilot::BarComing(Engine& engine, const Vec3& position) {
     return coming;
 }
 
+bool Autopilot::WaitsFor(const Swing& swing, const Vec3& position, const Vec3& forward, float speed) {
+    // Only a head that swings down along the path can be timed from the ground; one that turns
+    // across it is dodged like any other obstacle.
+    if (std::abs(Dot(swing.axle, forward)) > 0.3f || std::abs(swing.axle.y) > 0.3f || speed <= 0)
+        return false;
+    float ahead = Dot(Flat(swing.hub - position), forward);
+    if (ahead < kSwingCommitted || ahead > kSwingWatch) return false;
+    float crossing = (ahead + kClearBeyond) / speed;
+    for (float t = 0; t <= crossing; t += kSwingStep) {
+        Vec3 at = swing.hub + Quat::AngleAxis(swing.degreesPerSecond * t, swing.axle) * swing.head;
+        Vec3 me = position + forward * (speed * t);
+        if (std::abs(Dot(at - me, forward)) < kHeadReach && at.y - position.y < kHeadClearance) return true;
+    }
+    return false;
+}
+
 bool Autopilot::PendulumInTheWay(const Vec3& position, float speed) const {
     for (const auto& ref : hammers) {
         HammerObject* hammer = ref.Get();
@@ -562,21 +578,10 @@ bool Autopilot::PendulumInTheWay(const Vec3& position, float speed) const {
         for (Transform* t = hammer->GetTransform().Parent(); t && !rotor; t = t->Parent())
             rotor = t->Object().GetComponent<WindmillObject>();
         if (!rotor) continue;
-        Vec3 hub = rotor->GetTransform().Position();
-        Vec3 axle = rotor->GetTransform().Forward();
-        // Only a head that swings down along the path can be timed from the ground; one that turns
-        // across it is dodged like any other obstacle.
-        if (std::abs(Dot(axle, courseForward)) > 0.3f || std::abs(axle.y) > 0.3f) continue;
-        float ahead = Dot(Flat(hub - position), courseForward);
-        if (ahead < kSwingCommitted || ahead > kSwingWatch) continue;
-        Vec3 head = hammer->GetTransform().Position() - hub;
-        float crossing = (ahead + kClearBeyond) / speed;
-        for (float t = 0; t <= crossing; t += kSwingStep) {
-            Vec3 at = hub + Quat::AngleAxis(rotor->speedRotation * t, axle) * head;
-            Vec3 me = position + courseForward * (speed * t);
-            if (std::abs(Dot(at - me, courseForward)) < kHeadReach && at.y - position.y < kHeadClearance)
-                return true;
-        }
+        Swing swing{
+            rotor->GetTransform().Position(), rotor->GetTransform().Forward(), {}, rotor->speedRotation};
+        swing.head = hammer->GetTransform().Position() - swing.hub;
+        if (WaitsFor(swing, position, courseForward, speed)) return true;
     }
     return false;
 }

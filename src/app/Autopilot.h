@@ -56,6 +56,18 @@ public:
     /// Jump presses so far.
     int JumpCount() const { return jumps; }
 
+    /// A hammer head on a spinning rotor: the rotor's hub, its axle (world), the head's place from the
+    /// hub and the spin about the axle in degrees per second.
+    struct Swing {
+        Vec3 hub, axle, head;
+        float degreesPerSecond = 0;
+    };
+    /// Whether a runner at `position`, on a course running along `forward`, is to wait before `swing`
+    /// rather than run on at `speed`: the head swings along the path just ahead and would meet the
+    /// runner on its way past the hub. Heads that turn across the path, hubs far ahead or already
+    /// reached (waiting there is worse than going on) do not hold it back.
+    static bool WaitsFor(const Swing& swing, const Vec3& position, const Vec3& forward, float speed);
+
     /// How the autopilot reads the course of the round being played.
     enum class Plan { Race, Coins, Daisy, HiddenPath, MatchFloor, HexFloor, Arena };
     Plan CurrentPlan() const { return plan; }
