@@ -21,6 +21,7 @@
 #include "obstacles/MatchLevelObject.h"
 #include "obstacles/TipToeAdd.h"
 #include "obstacles/TipToeObject.h"
+#include "obstacles/WindmillObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
@@ -50,6 +51,8 @@ constexpr float kEdgePatience = 2.5f;
 constexpr float kProgressInterval = 0.5f;
 constexpr float kMinHeadway = 0.35f;
 constexpr float kJumpCooldown = 0.7f;
+// A contestant's run, units per second (the controller's move speed).
+constexpr float kRunSpeed = 5.0f;
 
 // Arenas: the floor is looked over on a grid of this spacing, this far around the start, and a
 // spot's room is how far (up to kMaxRoom) its floor reaches in every direction.
@@ -60,6 +63,15 @@ constexpr float kMaxRoom = 3;
 constexpr float kBlockLookAhead = 1.6f;
 // A sweeping bar this close in time is jumped.
 constexpr float kBarJumpSeconds = 0.2f;
+// A pendulum is weighed from this far before its hub, and its heads are followed this far ahead in
+// time, in steps of kSwingStep, while the avatar would cross to kClearBeyond past the hub.
+constexpr float kSwingWatch = 5.0f;
+constexpr float kSwingCommitted = 3.5f;
+constexpr float kClearBeyond = 2.0f;
+constexpr float kSwingStep = 0.05f;
+// A head this close along the course and lower than this over the feet meets the avatar.
+constexpr float kHeadReach = 1.5f;
+constexpr float kHeadClearance = 2.8f;
 
 Vec3 Flat(const Vec3& v) {
     return {v.x, 0, v.z};
@@ -182,6 +194,8 @@ void Autopilot::LearnCourse(Engine& engine, StageObject& stage) {
     for (TipToeObject* tile : root.GetComponentsInChildren<TipToeObject>()) pathTiles.emplace_back(tile);
     hexagons.clear();
     for (HexagonObject* hex : root.GetComponentsInChildren<HexagonObject>()) hexagons.emplace_back(hex);
+    hammers.clear();
+    for (HammerObject* hammer : root.GetComponentsInChildren<HammerObject>()) hammers.emplace_back(hammer);
     if (coins) plan = Plan::Coins;
     else if (daisy) plan = Plan::Daisy;
     else if (!pathTiles.empty()) plan = Plan::HiddenPath;
@@ -539,6 +553,39 @@ bool Autopilot::BarComing(Engine& engine, const Vec3& position) {
     return coming;
 }
 
+bool Autopilot::WaitsFor(const Swing& swing, const Vec3& position, const Vec3& forward, float speed) {
+    // Only a head that swings down along the path can be timed from the ground; one that turns
+    // across it is dodged like any other obstacle.
+    if (std::abs(Dot(swing.axle, forward)) > 0.3f || std::abs(swing.axle.y) > 0.3f || speed <= 0)
+        return false;
+    float ahead = Dot(Flat(swing.hub - position), forward);
+    if (ahead < kSwingCommitted || ahead > kSwingWatch) return false;
+    float crossing = (ahead + kClearBeyond) / speed;
+    for (float t = 0; t <= crossing; t += kSwingStep) {
+        Vec3 at = swing.hub + Quat::AngleAxis(swing.degreesPerSecond * t, swing.axle) * swing.head;
+        Vec3 me = position + forward * (speed * t);
+        if (std::abs(Dot(at - me, forward)) < kHeadReach && at.y - position.y < kHeadClearance) return true;
+    }
+    return false;
+}
+
+bool Autopilot::PendulumInTheWay(const Vec3& position, float speed) const {
+    for (const auto& ref : hammers) {
+        HammerObject* hammer = ref.Get();
+        if (!Shown(hammer)) continue;
+        // The spinning rotor the head hangs from: its z is the axle.
+        WindmillObject* rotor = nullptr;
+        for (Transform* t = hammer->GetTransform().Parent(); t && !rotor; t = t->Parent())
+            rotor = t->Object().GetComponent<WindmillObject>();
+        if (!rotor) continue;
+        Swing swing{
+            rotor->GetTransform().Position(), rotor->GetTransform().Forward(), {}, rotor->speedRotation};
+        swing.head = hammer->GetTransform().Position() - swing.hub;
+        if (WaitsFor(swing, position, courseForward, speed)) return true;
+    }
+    return false;
+}
+
 Vec3 Autopilot::Towards(const Vec3& position, const Vec3& target, double now, float arrivedRadius) {
     Vec3 offset = Flat(target - position);
     if (offset.Length() < std::max(arrivedRadius, 0.05f)) return {};
@@ -556,6 +603,7 @@ Vec3 Autopilot::Heading(Engine& engine, const Vec3& position, double now) {
     Vec3 target;
     switch (plan) {
         case Plan::Race:
+            if (PendulumInTheWay(position, kRunSpeed * style.push)) return {};
             return Towards(position, RaceTarget(position), now, 0);
         case Plan::Coins:
             if (!CoinTarget(position, target)) target = arenaCentre;

@@ -5,7 +5,8 @@
 //
 // It plays each minigame the way a player watching the screen would, from what the screen shows:
 // - a race: through the checkpoints ahead along the course's forward ("CamyTest") to the goal,
-//   jumping when it stops making headway or the floor ahead ends;
+//   jumping when it stops making headway or the floor ahead ends, and holding back before a
+//   pendulum that swings along the path until its heads will keep clear of the crossing;
 // - the coins: to the nearest coin still lying; the daisy: after the daisy;
 // - the hidden path: onto the tiles it has seen light up, row by row, guessing only when it has
 //   waited a while and nobody has shown the way;
@@ -34,6 +35,7 @@ class Button;
 class CoinRandom;
 class DaisyObject;
 class Engine;
+class HammerObject;
 class HexagonObject;
 class JumpObject;
 class Joystick;
@@ -53,6 +55,18 @@ public:
 
     /// Jump presses so far.
     int JumpCount() const { return jumps; }
+
+    /// A hammer head on a spinning rotor: the rotor's hub, its axle (world), the head's place from the
+    /// hub and the spin about the axle in degrees per second.
+    struct Swing {
+        Vec3 hub, axle, head;
+        float degreesPerSecond = 0;
+    };
+    /// Whether a runner at `position`, on a course running along `forward`, is to wait before `swing`
+    /// rather than run on at `speed`: the head swings along the path just ahead and would meet the
+    /// runner on its way past the hub. Heads that turn across the path, hubs far ahead or already
+    /// reached (waiting there is worse than going on) do not hold it back.
+    static bool WaitsFor(const Swing& swing, const Vec3& position, const Vec3& forward, float speed);
 
     /// How the autopilot reads the course of the round being played.
     enum class Plan { Race, Coins, Daisy, HiddenPath, MatchFloor, HexFloor, Arena };
@@ -86,6 +100,9 @@ private:
     bool MatchTarget(const Vec3& position, Vec3& target);
     bool HexTarget(Engine& engine, const Vec3& position, Vec3& target);
     Vec3 ArenaSpot(Engine& engine, const Vec3& position, double now);
+    /// Whether a pendulum's head, swinging along the course just ahead, would meet the avatar if it
+    /// ran on now at `speed`: time to wait before it.
+    bool PendulumInTheWay(const Vec3& position, float speed) const;
     /// Whether a sweeping bar is about to reach the avatar: time to jump.
     bool BarComing(Engine& engine, const Vec3& position);
     /// The row of the hidden path at `along` the course: -1 before it, the row count beyond it.
@@ -122,6 +139,7 @@ private:
     /// The hidden path's rows, by their place along the course.
     std::vector<float> pathRows;
     std::vector<Ref<HexagonObject>> hexagons;
+    std::vector<Ref<HammerObject>> hammers;
     Style style;
 
     // Live state.

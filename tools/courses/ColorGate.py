@@ -11,9 +11,13 @@ ROWS = [
     (12.0, [(1.6, 3.0), (0.8, 6.0), (1.0, 4.0), (1.36, 3.5)]),
     (26.0, [(0.8, 6.0), (1.36, 3.5), (1.6, 3.0), (1.0, 4.5)]),
     (40.0, [(1.0, 4.5), (1.6, 3.0), (0.8, 6.5), (1.36, 3.5)]),
+    (54.0, [(1.36, 3.5), (1.0, 4.0), (0.8, 6.0), (1.6, 3.0)]),
+    (68.0, [(1.6, 3.0), (0.8, 6.5), (1.36, 3.5), (1.0, 4.5)]),
+    (82.0, [(0.8, 6.0), (1.0, 4.5), (1.36, 3.5), (1.6, 3.0)]),
 ]
-BUMPERS = [(19.0, [-6.0, 0.5, 6.5]), (33.0, [-3.5, 3.5])]
-FINISH = 48.0
+BUMPERS = [(19.0, [-6.0, 0.5, 6.5]), (33.0, [-3.5, 3.5]), (47.0, [-6.5, 0.0, 6.5]), (61.0, [-3.0, 4.0]),
+           (75.0, [-5.5, 1.0, 6.5])]
+FINISH = 90.0
 STRIPES = ["Materials/FloorMint", "Materials/FloorPink", "Materials/FloorLemon", "Materials/FloorBlue"]
 
 
@@ -22,7 +26,8 @@ def build():
     k.start_pad(s, "Materials/FloorViolet", width=WIDTH, length=14)
     road = s.add(c.Node("Road"))
     z = 7.0
-    for i, end in enumerate([16.0, 30.0, FINISH]):
+    # A band of colour for each row and the lane after it.
+    for i, end in enumerate([zr + 4.0 for zr, _ in ROWS[:-1]] + [FINISH]):
         road.add(c.box("Band%d" % (i + 1), [0, -0.5, (z + end) / 2], [WIDTH, 1, end - z], STRIPES[i % len(STRIPES)]))
         z = end
     k.rails(s, "Rails", -7, FINISH + 12, WIDTH, height=1.6)

@@ -1,4 +1,4 @@
-"""Gate Crash: four rows of sliding gates across a walled road; each gate slides up and down on its own
+"""Gate Crash: seven rows of sliding gates across a walled road; each gate slides up and down on its own
 beat, and a runner slips through under a raised slab or over a sunken one."""
 import course as c
 import _kitb as k
@@ -7,8 +7,8 @@ ROUNDS = [1, 2]
 
 WIDTH = 21.0          # five gates of 4.2 side by side
 PITCH = 4.2
-ROWS = [14.0, 28.0, 42.0, 56.0]
-FINISH = 66.0
+ROWS = [14.0 + 14.0 * i for i in range(7)]
+FINISH = ROWS[-1] + 10.0
 TILES = ["Materials/FloorViolet", "Materials/FloorLemon"]
 
 
