@@ -13,7 +13,7 @@ namespace scramble {
 
 class RoundOverPanel : public BaseStaticPanel<RoundOverPanel> {
 public:
-
+    using BaseStaticPanel<RoundOverPanel>::Open;
     /// Shows the notice and runs `continuation` 2 seconds later.
     void Open(std::function<void()> continuation);
     static void Register(ComponentRegistry& registry);

@@ -60,6 +60,9 @@ private:
 
 /// Waits `seconds` of game time (resumes in the first frame at or after that moment).
 struct Seconds {
+    // A constructor, not an aggregate: `Seconds(x)` from a float is C++20's parenthesised
+    // aggregate initialisation, which clang 14 does not have.
+    constexpr explicit Seconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;

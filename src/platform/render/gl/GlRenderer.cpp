@@ -361,7 +361,7 @@ void GlRenderer::GatherCameras(SceneObject& object) {
     // costume store's preview), which then shows exactly while the panel does.
     if (!object.ActiveSelf()) return;
     for (const auto& c : object.Components())
-        if (typeid(*c) == typeid(Camera) && c->IsEnabled())
+        if (const Component& component = *c; typeid(component) == typeid(Camera) && c->IsEnabled())
             cameras.push_back({static_cast<Camera*>(c.get()), object.transform.Position(), object.transform.Rotation()});
     for (Transform* child : object.transform.Children()) GatherCameras(child->Object());
 }
@@ -381,7 +381,8 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
     MeshHolder* holder = nullptr;
     const Animator* animator = nullptr;
     for (const auto& c : object.Components()) {
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(Canvas)) {
             // The interface draws canvases.
             for (Transform* child : t.Children()) GatherCameras(child->Object());

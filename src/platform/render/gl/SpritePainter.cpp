@@ -18,7 +18,6 @@ struct P2 {
     float x, y;
 };
 inline P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-inline P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
 inline P2 operator*(P2 a, float s) { return {a.x * s, a.y * s}; }
 inline float Dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
 inline float Len(P2 a) { return std::sqrt(Dot(a, a)); }
