@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "costumes/CostumeManager.h"
 #include "flow/panels/JoiningPanel.h"
 #include "flow/panels/MainMenuPanel.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerManager.h"
@@ -153,6 +158,61 @@ TEST_F(CostumePanelTest, BuyingWithExactlyEnoughMoneyLeavesNoneAndSelectsAndUnlo
     EXPECT_EQ(prefs->GetInt("costume_4", 0), 1);
     EXPECT_EQ(panel->moneyText->text, "0");
 }
+
+// A purchase or a title cut short by a kill after any one of its writes: the saved game holds all of
+// it or none of it, never the money without the costume or the prize without the win.
+struct KillCase {
+    const char* name;
+    bool isTitle;
+    int killAfterWrites;  // a count past the last write kills after the commit
+};
+
+class KilledMidSaveTest : public CostumePanelTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KilledMidSaveTest, TheSavedGameHoldsAllOfThePurchaseOrTitleOrNoneOfIt) {
+    const KillCase& row = GetParam();
+    GiveMoney(300);
+    prefs->SetInt("WinCount", 2);
+    player->winCount = 2;
+    OpenAt(3);  // costume_4, 250 coins
+    ASSERT_TRUE(IsLocked());
+
+    pid_t child = fork();
+    if (child == 0) {
+        int writes = 0;
+        prefs->SetWriteObserver([&](std::string_view) {
+            if (++writes == row.killAfterWrites) kill(getpid(), SIGKILL);
+        });
+        if (row.isTitle)
+            player->Champion();
+        else
+            panel->OnBuy();
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    PreferenceStore saved(data.Path());
+    bool done = row.killAfterWrites > (row.isTitle ? 2 : 3);
+    if (row.isTitle) {
+        EXPECT_EQ(saved.GetInt("Money", -1), done ? 500 : 300);
+        EXPECT_EQ(saved.GetInt("WinCount", -1), done ? 3 : 2);
+    } else {
+        EXPECT_EQ(saved.GetInt("Money", -1), done ? 50 : 300);
+        EXPECT_EQ(saved.GetInt("costume_4", 0), done ? 1 : 0);
+        EXPECT_EQ(saved.GetString("CostumeIndex", "none"), done ? "costume_4" : "none");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, KilledMidSaveTest,
+                         ::testing::Values(KillCase{"PurchaseAfterItsFirstWrite", false, 1},
+                                           KillCase{"PurchaseAfterItsSecondWrite", false, 2},
+                                           KillCase{"PurchaseAfterItsThirdWrite", false, 3},
+                                           KillCase{"PurchaseAfterItsCommit", false, 4},
+                                           KillCase{"TitleAfterItsFirstWrite", true, 1},
+                                           KillCase{"TitleAfterItsCommit", true, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CostumePanelTest, BuyingAnUnlockedCostumeSelectsItForNothing) {
     GiveMoney(70);

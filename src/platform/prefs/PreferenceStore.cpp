@@ -294,6 +294,7 @@ public:
     // run still sees them.
     std::map<std::string, Value, std::less<>> memoryValues;
     std::set<int> reportedFailures;  // primary SQLite result codes already logged
+    std::function<void(std::string_view)> writeObserver;
 
 private:
     void Adopt(Opened& opened);
@@ -423,6 +424,7 @@ void PreferenceStore::Impl::Write(std::string_view key, const Value& value) {
     }
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
+    if (writeObserver) writeObserver(key);
 }
 
 void PreferenceStore::Impl::Atomically(const std::function<void()>& writes) {
@@ -494,6 +496,11 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::Atomically(const std::function<void()>& writes) { impl->Atomically(writes); }
+
+void PreferenceStore::SetWriteObserver(std::function<void(std::string_view key)> observer) {
+    std::lock_guard<std::recursive_mutex> lock(impl->mutex);
+    impl->writeObserver = std::move(observer);
+}
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     return impl->Read(key).has_value();

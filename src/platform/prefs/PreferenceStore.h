@@ -52,6 +52,10 @@ public:
     /// refuses is logged as any failed write and its values are kept in memory for the run.
     void Atomically(const std::function<void()>& writes);
 
+    /// Called with the key after each write has been handed to the file (inside a transaction: before
+    /// its commit). For tests that end a run abruptly at a chosen write; empty to stop.
+    void SetWriteObserver(std::function<void(std::string_view key)> observer);
+
     /// dataDir/preferences.sqlite3, also while the store is only in memory.
     const std::filesystem::path& FilePath() const;
     /// False when no file could be used and values will be lost when the game quits.
