@@ -26,6 +26,7 @@ def build():
     for i, (x, z) in enumerate(SLIME):
         slime.add(c.prefab("Obstacles/Slime", "Patch %d" % (i + 1), [x, 0, z], scale=[1.75, 1, 1.75]))
     _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Purple", wide={(0.0, 4.0): 4.5})
+    _c2.boom(s, SOUTH)
     s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.5], [18, 1, 5]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))
     for i, (x, z) in enumerate([(-HALF_X - 1.5, SOUTH - 1.5), (HALF_X + 1.5, SOUTH - 1.5),

@@ -24,6 +24,7 @@ def build():
     for i, x in enumerate([-12.0, 0.0, 12.0]):
         s.add(c.decor("Stripe %d" % (i + 1), [x, 0.01, mid], [2.0, 0.02, depth], "Materials/FloorLemon"))
     _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Orange", wide={(0.0, 4.0): 4.5})
+    _c2.boom(s, SOUTH)
     s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.5], [18, 1, 5]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))
     for i, (x, z) in enumerate([(-HALF_X - 1.5, SOUTH - 1.5), (HALF_X + 1.5, SOUTH - 1.5),

@@ -51,8 +51,9 @@ def build():
         r = RADIUS - 0.9
         bumpers.add(c.prefab("Obstacles/Bumper", "Bumper %d" % (i + 1),
                              [r * math.sin(t), 0, CENTRE_Z + r * math.cos(t)]))
-    _c2.funnel_field(s.add(c.Node("Funnels")), _tips(), REACH, "Materials/Pink", wide={(0.0, 4.0): 4.5})
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 2.5], [14, 1, 4]))
+    _c2.funnel_field(s.add(c.Node("Funnels")), _tips(), REACH, "Materials/Pink")
+    _c2.boom(s, -1.5)
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 2.5], [12, 1, 4]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))
     a.elimination(s, -8.0, 400.0)
     a.pit(s, 200, -14.0)
