@@ -9,10 +9,10 @@ import _c2
 ROUNDS = [2, 3]
 
 HALF_X = 20.0
-NORTH = 17.0
+NORTH = 19.0
 SOUTH = -1.5
 REACH = 3.0
-TIPS = _c2.staggered(3, 5, 8.0, 6.0, 4.0)
+TIPS = _c2.staggered(3, 5, 8.0, 6.0, 6.0)
 
 
 def build():
@@ -20,9 +20,9 @@ def build():
     depth = NORTH - SOUTH
     mid = (NORTH + SOUTH) / 2
     s.add(c.box("Arena", [0, -0.5, mid], [2 * HALF_X, 1, depth], "Materials/FloorPeach"))
-    for i, z in enumerate([4.0, 10.0, 16.0]):
+    for i, z in enumerate([6.0, 12.0, 18.0]):
         s.add(c.decor("Band %d" % (i + 1), [0, 0.01, z], [2 * HALF_X, 0.02, 1.2], "Materials/FloorBlue"))
-    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Teal", wide={(0.0, 4.0): 3.5})
+    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Teal")
     _c2.boom(s, SOUTH)
     s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.0], [8, 1, 3]))
     s.add(c.prefab("Obstacles/HammerSummoner", "Hammer Summoner", [0, 10, 0]))

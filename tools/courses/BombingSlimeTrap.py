@@ -9,12 +9,12 @@ import _c2
 ROUNDS = [2, 3]
 
 HALF_X = 22.0
-NORTH = 18.0
+NORTH = 20.0
 SOUTH = -1.5
 REACH = 3.0
-TIPS = _c2.staggered(3, 5, 8.0, 6.5, 4.0)
+TIPS = _c2.staggered(3, 5, 8.0, 6.5, 6.0)
 # Patches 7 x 7 (the slime template scaled by 1.75) in the lanes of the second row and past the last.
-SLIME = [(-12.0, 7.0), (12.0, 7.0), (0.0, 12.5), (-16.0, 14.0), (16.0, 14.0)]
+SLIME = [(-12.0, 9.0), (12.0, 9.0), (0.0, 14.5), (-16.0, 16.0), (16.0, 16.0)]
 
 
 def build():
@@ -25,7 +25,7 @@ def build():
     slime = s.add(c.Node("Slime"))
     for i, (x, z) in enumerate(SLIME):
         slime.add(c.prefab("Obstacles/Slime", "Patch %d" % (i + 1), [x, 0, z], scale=[1.75, 1, 1.75]))
-    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Purple", wide={(0.0, 4.0): 4.5})
+    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Purple")
     _c2.boom(s, SOUTH)
     s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.5], [18, 1, 5]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))

@@ -10,10 +10,10 @@ import _c2
 ROUNDS = [2, 3]
 
 HALF_X = 23.0
-NORTH = 17.0
+NORTH = 19.0
 SOUTH = -1.5
 REACH = 3.0
-TIPS = _c2.staggered(3, 5, 8.0, 6.0, 4.0)
+TIPS = _c2.staggered(3, 5, 8.0, 6.0, 6.0)
 
 
 def build():
@@ -23,7 +23,7 @@ def build():
     s.add(c.box("Platform", [0, -0.5, mid], [2 * HALF_X, 1, depth], "Materials/FloorViolet"))
     for i, x in enumerate([-12.0, 0.0, 12.0]):
         s.add(c.decor("Stripe %d" % (i + 1), [x, 0.01, mid], [2.0, 0.02, depth], "Materials/FloorLemon"))
-    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Orange", wide={(0.0, 4.0): 4.5})
+    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Orange")
     _c2.boom(s, SOUTH)
     s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.5], [18, 1, 5]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))

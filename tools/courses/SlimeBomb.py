@@ -26,8 +26,8 @@ def _tips():
     def inside(x, z):
         return math.hypot(x, z - CENTRE_Z) < RADIUS - 2.0
     tips = []
-    for x, z in _c2.staggered(4, 5, 8.0, 6.5, 4.0):
-        if (x, z) == (0.0, 4.0) or (inside(x, z) and inside(x - REACH, z - REACH) and inside(x + REACH, z - REACH)):
+    for x, z in _c2.staggered(4, 5, 8.0, 6.5, 6.0):
+        if (inside(x, z) and inside(x - REACH, z - REACH) and inside(x + REACH, z - REACH)):
             tips.append((x, z))
     return tips
 

@@ -64,8 +64,8 @@ def sawtooth(parent, tips_x, tip_z, reach, material, height=0.9):
 # The boom: a bar on a post beyond the near edge that swings in over the start every turn. Bombs and
 # hammers fall only where bots stand, and bots run away from the start; a player who stays there has
 # to be put out by something that comes to him.
-BOOM_PIVOT_Z = -6.0
-BOOM_LENGTH = 7.0
+BOOM_PIVOT_Z = -7.0
+BOOM_LENGTH = 9.5
 BOOM_SPIN = 24.0
 BOOM_HEIGHT = 0.8
 BOOM_THICKNESS = 0.6
