@@ -1,7 +1,7 @@
 """Binge Hammer: hammers drop on the bots from above and throw everyone they hit. Funnels across
-the arena catch the running field in small groups; the player starts at the open near edge in the
-mouth of the widest funnel, where the bots that start round the player crowd in, so that a hammer
-that bounces off them finds whoever stands behind."""
+the arena catch the running field in small groups; hammers fall only where bots stand, so a boom
+beyond the near edge swings in over the start every turn and carries whoever stays there over the
+edge."""
 import course as c
 import _arenas as a
 import _c2

@@ -1,7 +1,7 @@
 """Bombing Slime Trap: bombs fall while sticky patches slow everyone down. Funnels catch the running
 bots in small groups, out of each other's blasts; slime lies in the lanes between them, so that a
-contestant who runs from a bomb crosses it at the slow speed. The player starts at the near edge in
-the mouth of the widest funnel, where the bots that start round the player crowd in ahead."""
+contestant who runs from a bomb crosses it at the slow speed. A boom beyond the near edge swings in
+over the start every turn and carries whoever stays there over the edge."""
 import course as c
 import _arenas as a
 import _c2

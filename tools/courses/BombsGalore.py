@@ -1,8 +1,8 @@
 """Bomb's Galore: bombs drop at the bots' feet on a wide platform with open edges. Rows of funnels
 across it catch the running field in small groups, each out of the next one's blast, so that a bomb
-takes a group rather than the crowd. The player starts at the near edge in the mouth of the widest
-funnel, whose point is a few steps ahead: the bots that start round the player crowd in there, and a
-blast among them throws whoever stays behind them off the edge."""
+takes a group rather than the crowd. Bombs fall only where bots stand and the bots run away from the
+start, so a boom on a post beyond the near edge swings in over the start every turn and carries
+whoever stays there over the edge."""
 import course as c
 import _arenas as a
 import _c2
