@@ -1,9 +1,8 @@
 """Slime Bomb: a round arena of slime ringed by bumpers, with gaps in the ring; bombs and bumpers
 throw you out of the slime. Funnels on the slime catch the slowed bots in small groups, out of each
-other's blasts. The player starts at the near rim, where the ring is open, on a plain pad at the back of a
-field spread out ahead, so that the first bombs fall mostly out of reach; a boom beyond the rim swings
-in over the start every turn and
-carries whoever stays there over the rim."""
+other's blasts. The player starts at the near rim, where the ring is open, on a plain pad at the back
+of a field spread out ahead, so that the first bombs fall mostly out of reach; a boom beyond the rim
+swings in over the start every turn and carries whoever stays there over the rim."""
 import math
 
 import course as c
