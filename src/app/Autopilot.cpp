@@ -124,6 +124,22 @@ struct Footprint {
     float halfX = 0, halfZ = 0;
 };
 
+// A sweeper's bar seen from above: a segment centre ± half, `width` across.
+struct Bar {
+    Vec3 centre, half;
+    float width;
+};
+
+Bar BarOf(const BoxCollider& box) {
+    const Transform& t = box.Object().transform;
+    Vec3 scale = t.LossyScale();
+    Vec3 alongX = t.Rotation() * Vec3{box.size.x * scale.x * 0.5f, 0, 0};
+    Vec3 alongZ = t.Rotation() * Vec3{0, 0, box.size.z * scale.z * 0.5f};
+    Vec3 half = Flat(alongX).Length() > Flat(alongZ).Length() ? alongX : alongZ;
+    float width = std::min(Flat(alongX).Length(), Flat(alongZ).Length());
+    return {t.TransformPoint(box.center), half, width};
+}
+
 Footprint FootprintOf(const BoxCollider& box) {
     const Transform& t = box.Object().transform;
     Vec3 scale = t.LossyScale();
@@ -478,6 +494,24 @@ Vec3 Autopilot::ArenaSpot(Engine& engine, const Vec3& position, double now) {
     for (HammerObject* hammer : root.GetComponentsInChildren<HammerObject>())
         if (hammer->GetTransform().Position().y > position.y - 1.5f)
             blasts.push_back({hammer->GetTransform().Position(), HammerObject::kRadius, 6});
+    // Bars that sweep the floor: a spot within a bar's reach is one where every turn brings a jump,
+    // so a player who has the choice stands out of it.
+    struct Sweep {
+        Vec3 pivot;
+        float reach;
+    };
+    std::vector<Sweep> sweeps;
+    for (JumpObject* sweeper : root.GetComponentsInChildren<JumpObject>()) {
+        Vec3 pivot = sweeper->GetTransform().Position();
+        float reach = 0;
+        for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>())
+            if (!box->isTrigger) {
+                Bar bar = BarOf(*box);
+                reach = std::max({reach, FlatDistance(bar.centre + bar.half, pivot) + bar.width,
+                                  FlatDistance(bar.centre - bar.half, pivot) + bar.width});
+            }
+        if (reach > 0) sweeps.push_back({pivot, reach});
+    }
     std::vector<Vec3> crowd = CrowdPositions();
 
     auto score = [&](const Spot& spot) {
@@ -497,6 +531,8 @@ Vec3 Autopilot::ArenaSpot(Engine& engine, const Vec3& position, double now) {
             s += blast.weight * std::clamp(1.0f - FlatDistance(blast.at, spot.position) / blast.radius, 0.0f, 1.0f);
         for (const Vec3& bot : crowd)
             s += std::clamp(1.0f - FlatDistance(bot, spot.position) / 2.5f, 0.0f, 1.0f);
+        for (const Sweep& sweep : sweeps)
+            s += 3.0f * std::clamp((sweep.reach + 1.5f - FlatDistance(sweep.pivot, spot.position)) / 1.5f, 0.0f, 1.0f);
         return s;
     };
 
@@ -535,13 +571,7 @@ bool Autopilot::BarComing(Engine& engine, const Vec3& position) {
         Vec3 pivot = sweeper->GetTransform().Position();
         for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>()) {
             if (box->isTrigger) continue;
-            const Transform& t = box->Object().transform;
-            Vec3 scale = t.LossyScale();
-            Vec3 alongX = t.Rotation() * Vec3{box->size.x * scale.x * 0.5f, 0, 0};
-            Vec3 alongZ = t.Rotation() * Vec3{0, 0, box->size.z * scale.z * 0.5f};
-            Vec3 half = Flat(alongX).Length() > Flat(alongZ).Length() ? alongX : alongZ;
-            float width = std::min(Flat(alongX).Length(), Flat(alongZ).Length());
-            Vec3 centre = t.TransformPoint(box->center);
+            auto [centre, half, width] = BarOf(*box);
             for (float ahead = 0.05f; ahead <= kBarJumpSeconds; ahead += 0.05f) {
                 float angle = speed * ahead;
                 Vec3 a = pivot + Rotated(Flat(centre - half - pivot), angle);

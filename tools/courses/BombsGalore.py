@@ -1,8 +1,8 @@
 """Bomb's Galore: bombs drop at the bots' feet on a wide platform with open edges. Rows of funnels
 across it catch the running field in small groups, each out of the next one's blast, so that a bomb
-takes a group rather than the crowd. The player starts at the near edge in the mouth of the widest
-funnel, whose point is a few steps ahead: the bots that start round the player crowd in there, and a
-blast among them throws whoever stays behind them off the edge."""
+takes a group rather than the crowd. Bombs fall only where bots stand and the bots run away from the
+start, so a boom on a post beyond the near edge swings in over the start every turn and carries
+whoever stays there over the edge."""
 import course as c
 import _arenas as a
 import _c2
@@ -10,10 +10,10 @@ import _c2
 ROUNDS = [2, 3]
 
 HALF_X = 23.0
-NORTH = 17.0
+NORTH = 19.0
 SOUTH = -1.5
 REACH = 3.0
-TIPS = _c2.staggered(3, 5, 8.0, 6.0, 4.0)
+TIPS = _c2.staggered(3, 5, 8.0, 6.0, 6.0)
 
 
 def build():
@@ -23,7 +23,8 @@ def build():
     s.add(c.box("Platform", [0, -0.5, mid], [2 * HALF_X, 1, depth], "Materials/FloorViolet"))
     for i, x in enumerate([-12.0, 0.0, 12.0]):
         s.add(c.decor("Stripe %d" % (i + 1), [x, 0.01, mid], [2.0, 0.02, depth], "Materials/FloorLemon"))
-    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Orange", wide={(0.0, 4.0): 4.5})
+    _c2.funnel_field(s.add(c.Node("Funnels")), TIPS, REACH, "Materials/Orange")
+    _c2.boom(s, SOUTH)
     s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 1.5], [18, 1, 5]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))
     for i, (x, z) in enumerate([(-HALF_X - 1.5, SOUTH - 1.5), (HALF_X + 1.5, SOUTH - 1.5),

@@ -1,8 +1,8 @@
 """Slime Bomb: a round arena of slime ringed by bumpers, with gaps in the ring; bombs and bumpers
 throw you out of the slime. Funnels on the slime catch the slowed bots in small groups, out of each
-other's blasts. The player starts at the near rim, where the ring is open, in the mouth of the widest
-funnel: the bots that start round the player crowd in ahead, and a blast among them throws whoever
-stays behind them over the rim."""
+other's blasts. The player starts at the near rim, where the ring is open, on a plain pad at the back
+of a field spread out ahead, so that the first bombs fall mostly out of reach; a boom beyond the rim
+swings in over the start every turn and carries whoever stays there over the rim."""
 import math
 
 import course as c
@@ -26,8 +26,8 @@ def _tips():
     def inside(x, z):
         return math.hypot(x, z - CENTRE_Z) < RADIUS - 2.0
     tips = []
-    for x, z in _c2.staggered(4, 5, 8.0, 6.5, 4.0):
-        if (x, z) == (0.0, 4.0) or (inside(x, z) and inside(x - REACH, z - REACH) and inside(x + REACH, z - REACH)):
+    for x, z in _c2.staggered(4, 5, 8.0, 6.5, 6.0):
+        if (inside(x, z) and inside(x - REACH, z - REACH) and inside(x + REACH, z - REACH)):
             tips.append((x, z))
     return tips
 
@@ -42,7 +42,7 @@ def build():
                   kind="cylinder"))
     # The start is a plain pad laid over the slime's near rim: the first steps away from the crowd are
     # quick ones, the rest of the arena is slow.
-    s.add(c.box("Start Pad", [0, -0.44, 1.5], [18, 1, 6], "Materials/FloorPeach"))
+    s.add(c.box("Start Pad", [0, -0.44, 3.5], [20, 1, 10], "Materials/FloorPeach"))
     bumpers = s.add(c.Node("Bumpers"))
     for i in range(BUMPERS):
         t = 2 * math.pi * (i + 0.5) / BUMPERS
@@ -51,8 +51,9 @@ def build():
         r = RADIUS - 0.9
         bumpers.add(c.prefab("Obstacles/Bumper", "Bumper %d" % (i + 1),
                              [r * math.sin(t), 0, CENTRE_Z + r * math.cos(t)]))
-    _c2.funnel_field(s.add(c.Node("Funnels")), _tips(), REACH, "Materials/Pink", wide={(0.0, 4.0): 4.5})
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 2.5], [14, 1, 4]))
+    _c2.funnel_field(s.add(c.Node("Funnels")), _tips(), REACH, "Materials/Pink")
+    _c2.boom(s, -1.5)
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 5.0], [16, 1, 8]))
     s.add(c.prefab("Obstacles/BombSummoner", "Bomb Summoner", [0, 8, 0]))
     a.elimination(s, -8.0, 400.0)
     a.pit(s, 200, -14.0)

@@ -59,3 +59,44 @@ def sawtooth(parent, tips_x, tip_z, reach, material, height=0.9):
     for i, (x, r) in enumerate(zip(tips_x, reaches)):
         parent.add(funnel("Funnel %d" % (i + 1), (x, tip_z), r, material, height))
     return parent
+
+
+# The boom: a bar on a post beyond the near edge that swings in over the start every turn. Bombs and
+# hammers fall only where bots stand, and bots run away from the start; a player who stays there has
+# to be put out by something that comes to him.
+BOOM_PIVOT_Z = -7.0
+BOOM_LENGTH = 9.5
+BOOM_SPIN = 24.0
+BOOM_HEIGHT = 0.8
+BOOM_THICKNESS = 0.6
+BOOM_ENTERS = 3.0
+HOOK = 1.2
+
+
+def boom(parent, edge_z, material="Materials/Obstacles/SweeperBar", post_material="Materials/Obstacles/SweeperPost",
+         pit_y=-14.0, spin=BOOM_SPIN, length=BOOM_LENGTH, pivot_z=BOOM_PIVOT_Z, enters=BOOM_ENTERS):
+    """A one-armed sweeper turning about a post at (0, pivot_z), beyond the floor's near edge at z =
+    edge_z. The arm sweeps a lens of the floor round the start once a turn, at a pace one can jump or
+    walk away from, and carries whoever it catches round and over the edge. It is turned back so that
+    its tip comes over the edge `enters` seconds after GO. Its bar is a box: the autopilot reads box
+    colliders of a sweeper to time its jump."""
+    over = math.degrees(math.acos(min(1.0, (edge_z - pivot_z) / length)))
+    start = -over - spin * enters
+    inner = 0.9
+    arm = c.Node("Arm", rot=[0, start, 0], components=[
+        c.comp("Rigidbody", isKinematic=True),
+        c.comp("JumpObject", speedRotate=spin, increaseSpeed=0.0, isIncrease=False),
+    ], children=[
+        c.Node("Bar", pos=[0, BOOM_HEIGHT, (inner + length) / 2],
+               scale=[BOOM_THICKNESS, BOOM_THICKNESS, length - inner],
+               components=c.mesh("box", material) + [c.comp("BoxCollider")]),
+        # A hook on the leading side of the tip: whoever the bar carries slides outwards along it and
+        # would slip off its end before the edge; the hook holds him on to the edge.
+        c.Node("Hook", pos=[HOOK / 2, BOOM_HEIGHT, length - BOOM_THICKNESS / 2],
+               scale=[HOOK, BOOM_THICKNESS, BOOM_THICKNESS], components=c.mesh("box", post_material) + [c.comp("BoxCollider")]),
+        c.Node("Hub", pos=[0, BOOM_HEIGHT, 0], scale=[1.6, 0.8, 1.6],
+               components=c.mesh("cylinder", post_material) + [c.comp("CylinderCollider")]),
+    ])
+    node = parent.add(c.Node("Boom", pos=[0, 0, pivot_z], children=[arm]))
+    node.add(a.pillar("Boom Post", [0, 0], BOOM_HEIGHT - 0.4, pit_y, 1.4, post_material))
+    return node
