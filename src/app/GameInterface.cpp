@@ -56,6 +56,8 @@ void GameInterface::AfterFrame(Scene& scene) {
             if (PausePanel* pause = PausePanel::Instance()) pause->Toggle();
     }
     ApplySettings();
+    // A suspended game (a full-screen ad is up) is silent until it goes on.
+    mixer.SetHeld(scene.GetEngine().IsGameSuspended());
     mixer.Update(scene);
 }
 

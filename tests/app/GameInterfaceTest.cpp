@@ -47,9 +47,10 @@ protected:
         app = std::make_unique<GameApp>(options);
         auto booted = app->Boot();
         ASSERT_TRUE(booted.Ok()) << booted.Message();
-        // Ads load at once, so the test decides when they show.
+        // Ads load at once and are not capped, so the test decides when they show.
         OfflineAdConfig ads;
         ads.loadLatencySeconds = 0;
+        ads.interstitialCapSeconds = 0;
         ads.countdownSeconds = 2;
         Sdk::Current()->OfflineAds().SetConfig(ads);
         auto started = app->StartGame();
