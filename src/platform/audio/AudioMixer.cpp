@@ -125,8 +125,10 @@ void AudioMixer::SetHeld(bool held) {
     if (held == isHeld) return;
     isHeld = held;
     if (!isOpen) return;
-    if (held) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (held)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 bool AudioMixer::IsMusicPaused() const {

@@ -37,7 +37,9 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return gCurrent; }
 
-void Engine::SuspendGame() { ++suspensions; }
+void Engine::SuspendGame() {
+    ++suspensions;
+}
 
 void Engine::ResumeGame() {
     assert(suspensions > 0 && "Engine::ResumeGame: the game is not suspended");

@@ -166,7 +166,8 @@ public:
     void Destroy() override {
         isDestroyed = true;
         isLoaded = false;
-        if (auto live = core.lock(); live && live->presentation.ad.lock().get() == this) live->SetPresentation({});
+        if (auto live = core.lock(); live && live->presentation.ad.lock().get() == this)
+            live->SetPresentation({});
     }
     void OnClosed(bool) override {
         if (auto live = core.lock())

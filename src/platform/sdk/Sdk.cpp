@@ -37,8 +37,10 @@ Sdk* Sdk::Current() {
 void Sdk::HoldGame(bool isUp) {
     if (isUp == isHoldingGame) return;
     isHoldingGame = isUp;
-    if (isUp) engine.SuspendGame();
-    else engine.ResumeGame();
+    if (isUp)
+        engine.SuspendGame();
+    else
+        engine.ResumeGame();
 }
 
 void Sdk::BeginFrame() {

@@ -70,8 +70,10 @@ TEST_P(SdkCardTest, AFullScreenAdSuspendsTheGameUntilItClosesAndTheGameGoesOnWhe
     Simulate(0.25f);
 
     // The card comes up from the middle of a frame, as the game shows it from its own code.
-    if (GetParam().kind == PresentedAd::Interstitial) interstitial->Show();
-    else video.Show();
+    if (GetParam().kind == PresentedAd::Interstitial)
+        interstitial->Show();
+    else
+        video.Show();
     EXPECT_TRUE(engine->IsGameSuspended()) << "the card suspends the game at once";
     double gameTime = engine->GetTime().time;
     int updates = ticker.updates;
