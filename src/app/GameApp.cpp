@@ -68,6 +68,7 @@ Expected<bool> GameApp::Boot() {
     engine->AddSystem(std::make_unique<NavigationSystem>(*engine));
     // Without a window nobody closes an ad card or answers the review prompt.
     Sdk::Settings sdk = options.headless ? Sdk::Settings::Headless() : Sdk::Settings{};
+    if (options.adCapSeconds) sdk.ads.interstitialCapSeconds = float(*options.adCapSeconds);
     engine->AddSystem(std::make_unique<Sdk>(*engine, sdk));
 
     // Every shipped template is checked before anything starts, so that a broken one stops the run
