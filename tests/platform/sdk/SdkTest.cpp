@@ -52,6 +52,10 @@ struct CardCase {
     PresentedAd kind;
 };
 
+void PrintTo(const CardCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SdkCardTest : public SdkTest, public ::testing::WithParamInterface<CardCase> {};
 
 TEST_P(SdkCardTest, AFullScreenAdSuspendsTheGameUntilItClosesAndTheGameGoesOnWhereItWas) {
