@@ -13,6 +13,7 @@
 #include "platform/sdk/SystemLanguage.h"
 #include "player/PlayerManager.h"
 #include "player/SimpleCharacterController.h"
+#include "services/FacebookManager.h"
 #include "services/RemoteManager.h"
 #include "shell/GameComponents.h"
 #include "shell/GameManager.h"
@@ -91,6 +92,10 @@ Expected<bool> GameApp::StartGame() {
     if (RemoteManager* remote = RemoteManager::Existing(); remote && !options.countryUrl.empty())
         remote->urlSite = options.countryUrl;
     return true;
+}
+
+void GameApp::OnApplicationPause(bool pauseStatus) {
+    if (FacebookManager* social = FacebookManager::Existing()) social->OnApplicationPause(pauseStatus);
 }
 
 }  // namespace scramble

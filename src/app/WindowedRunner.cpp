@@ -108,6 +108,7 @@ void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
 
 bool WindowedRunner::Step(float dt, bool draw) {
     bool open = window.PollEvents();
+    for (bool pauseStatus : window.TakePauseChanges()) app.OnApplicationPause(pauseStatus);
     for (const PointerEvent& e : window.TakePointerEvents()) ui->HandlePointer(e);
     FeedControls();
     Engine& engine = app.GetEngine();

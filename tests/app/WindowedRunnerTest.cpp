@@ -199,6 +199,40 @@ TEST_F(WindowedRunnerTest, ClicksDragsAndKeysTakeThePlayerFromTheMenuIntoARound)
     EXPECT_FALSE(Up<PausePanel>());
 }
 
+TEST_F(WindowedRunnerTest, ComingBackToTheWindowSendsTheSocialActivationOncePerReturn) {
+    Steps(3);
+    OfflineSocialSdk& social = app->GetEngine().GetSystem<Sdk>()->OfflineSocial();
+    ASSERT_TRUE(social.IsInitialized());
+    const int atStart = social.ActivationCount();
+    ASSERT_EQ(atStart, 1) << "the start sends one activation";
+    Uint32 id = SDL_GetWindowID(runner->Window().Handle());
+    auto push = [id](SDL_WindowEventID event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = Uint8(event);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+
+    // Minimised: the focus goes with it; going away sends nothing.
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart);
+    // Back only once the window is restored and has the focus again.
+    push(SDL_WINDOWEVENT_RESTORED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart + 1);
+    // A quick switch away and back within one frame is a return as well.
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart + 2);
+}
+
 TEST_F(WindowedRunnerTest, ScreenshotsOfDifferentScreensAreFullPicturesThatDiffer) {
     ScreenDirector director(runner->GetEngine());
     // A race, so that the round is still on a few seconds in.

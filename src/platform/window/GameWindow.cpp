@@ -144,6 +144,31 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                 for (int i = 0; i < 512; ++i)
                     if (held[i]) SetKey(i, false);
             }
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPresence(hasFocus, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPresence(hasFocus, true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPresence(isMinimized, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPresence(isMinimized, false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPresence(isInBackground, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPresence(isInBackground, false);
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) SetKey(e.key.keysym.scancode, true);
@@ -206,6 +231,18 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+void GameWindow::SetPresence(bool& flag, bool value) {
+    bool wasPaused = IsApplicationPaused();
+    flag = value;
+    if (IsApplicationPaused() != wasPaused) pauseChanges.push_back(IsApplicationPaused());
+}
+
+std::vector<bool> GameWindow::TakePauseChanges() {
+    std::vector<bool> out;
+    out.swap(pauseChanges);
+    return out;
+}
 
 std::vector<PointerEvent> GameWindow::TakePointerEvents() {
     std::vector<PointerEvent> out;
