@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -54,6 +55,11 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(const WindowConfig& config, std::string& error) {
+    // Without a display the offscreen driver draws all the same (screenshots, tests, CI).
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("SDL_VIDEODRIVER") && (!display || !*display) && (!wayland || !*wayland))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Fingers are handled as fingers; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -4,7 +4,8 @@
 // and a game controller's sticks and buttons become stick values and keys. Pointer input comes from
 // SDL's events, never from polling the global mouse state, so drags work under Xvfb and on touch.
 //
-// SDL's "offscreen" video driver (SDL_VIDEODRIVER=offscreen) runs all of this without an X server.
+// SDL's "offscreen" video driver (SDL_VIDEODRIVER=offscreen) runs all of this without an X server;
+// Open picks it by itself when there is no display and no driver was asked for.
 #include <string>
 #include <vector>
 
