@@ -109,6 +109,8 @@ void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, in
     Sdk* sdk = Sdk::Current();
     SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
     ui.EndFrame();
+    // The card's close button is pressed while it is drawn: the sound comes back with the game.
+    mixer.SetHeld(scene.GetEngine().IsGameSuspended());
 }
 
 bool GameInterface::QuitRequested() const {

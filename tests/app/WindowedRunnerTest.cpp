@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "PlayerOptions.h"
+#include "SdlEvents.h"
 #include "app/GameInterface.h"
 #include "app/ScreenDirector.h"
 #include "costumes/CostumeManager.h"
@@ -14,10 +16,10 @@
 #include "flow/panels/ControlPanel.h"
 #include "flow/panels/EliminatePanel.h"
 #include "flow/panels/JoiningPanel.h"
-#include "flow/panels/QualifiedPanel.h"
-#include "flow/panels/RoundOverPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/PausePanel.h"
+#include "flow/panels/QualifiedPanel.h"
+#include "flow/panels/RoundOverPanel.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
@@ -40,12 +42,7 @@ protected:
 
     void SetUp() override {
         Log::SetEcho(false);
-        AppOptions options;
-        options.seed = 5;
-        options.testing = true;
-        options.dataDir = dir.Path();
-        options.countryUrl = "http://127.0.0.1:9/country.txt";
-        app = std::make_unique<GameApp>(options);
+        app = std::make_unique<GameApp>(PlayerOptions(5, dir.Path()));
         auto booted = app->Boot();
         ASSERT_TRUE(booted.Ok()) << booted.Message();
         runner = std::make_unique<WindowedRunner>(*app);
@@ -79,25 +76,6 @@ protected:
         return done();
     }
 
-    static void PushMouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = int(x), e.motion.y = int(y), e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT, e.button.x = int(x), e.button.y = int(y);
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    static void PushKey(SDL_Scancode key, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = key;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
     /// A click with the mouse on the button of that name that the last drawn frame showed.
     void Click(const char* name) {
         Steps(1, true);
