@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "PlayerOptions.h"
 #include "SdlEvents.h"
@@ -230,9 +231,18 @@ protected:
     void Play(double seconds) {
         Until([] { return false; }, seconds);
     }
+    /// Plays until `seconds` of game time have passed (a card on the way does not count).
+    void PlayGameTime(double seconds) {
+        double end = GetEngine().GetTime().time + seconds;
+        Until([&] { return GetEngine().GetTime().time >= end; }, seconds + 30);
+    }
 
     /// A mouse click on what the last drawn frame showed under `name`; false when nothing was.
     bool Click(const char* name) {
+        // A card in the way is closed first, as a player would.
+        if (std::string_view(name) != SdkCards::kCloseAd &&
+            !Until([this] { return !Ads().IsPresenting(); }, 10))
+            return false;
         Frame(kFrame, true);
         auto at = runner->Interface().Ui().FindButton(name);
         if (!at) return false;
@@ -244,6 +254,7 @@ protected:
     }
     /// Two clicks on `name` in two frames in a row, quicker than the button's own delay.
     bool DoubleClick(const char* name) {
+        if (!Until([this] { return !Ads().IsPresenting(); }, 10)) return false;
         Frame(kFrame, true);
         auto at = runner->Interface().Ui().FindButton(name);
         if (!at) return false;
@@ -298,7 +309,11 @@ protected:
         CostumeManager& costumes = *CostumeManager::Instance();
         PlayerManager& player = *PlayerManager::Instance();
         CostumePanel& store = *CostumePanel::Existing();
-        while (costumes.costumeObjects[size_t(store.index)].cost != 100) ASSERT_TRUE(Click("NextButton"));
+        for (size_t i = 0;
+             i < costumes.costumeObjects.size() && costumes.costumeObjects[size_t(store.index)].cost != 100;
+             ++i)
+            ASSERT_TRUE(Click("NextButton"));
+        ASSERT_EQ(costumes.costumeObjects[size_t(store.index)].cost, 100) << "the store pages to the costume";
         const std::string bought = costumes.costumeObjects[size_t(store.index)].id;
         ASSERT_TRUE(Click("BuyButton"));
         EXPECT_EQ(player.money, 20);
@@ -354,7 +369,7 @@ protected:
 
     /// The line-up, a second after it shows: everyone on their stand, shown and posed.
     void CheckLineUp() {
-        Play(1.0);
+        PlayGameTime(1.0);
         RankingObject* lineUp = StageManager::Instance()->rankingObject.Get();
         ASSERT_NE(lineUp, nullptr);
         auto stand = [lineUp](int index) {
@@ -378,7 +393,7 @@ protected:
             else
                 poses.emplace_back(animator, animator->StateTime());
         }
-        Play(0.5);
+        PlayGameTime(0.5);
         for (auto [animator, time] : poses) frozen += animator->StateTime() <= time;
         EXPECT_GT(checked, 0);
         ExpectOnceMended(kIsLineUpMended, hidden, 0, "contestants hidden on the line-up");
@@ -412,7 +427,7 @@ TEST_F(WholeGamesTest, TwoGamesFromTheMenuBackToTheMenuWithTheAdsAtTheirMoments)
     for (game = 1; game <= 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         ASSERT_TRUE(Until([] { return Up<MainMenuPanel>() && !Up<CostumePanel>(); }, 20));
-        Play(0.5);
+        PlayGameTime(0.5);
         ExpectAvatarAt("main menu", {0, 0, -6});
 
         ASSERT_TRUE(Click("PlayButton"));
@@ -424,7 +439,7 @@ TEST_F(WholeGamesTest, TwoGamesFromTheMenuBackToTheMenuWithTheAdsAtTheirMoments)
         // Impatient in the second game: PLAY twice.
         ASSERT_TRUE(game == 1 ? Click("PlayButton") : DoubleClick("PlayButton"));
         ASSERT_TRUE(Until([] { return Up<JoiningPanel>(); }, 5)) << "the store's play opens joining";
-        Play(0.6);
+        PlayGameTime(0.6);
         ExpectAvatarAt("joining screen", {0, 0, -5});
         ASSERT_TRUE(Until([&] { return watcher->CurrentScreen() == Screen::Announcement; }, 60));
         ExpectOnceMended(kIsDoublePlayMended || game == 1, int(EnemyManager::Instance()->enemyList.size()),
@@ -457,7 +472,7 @@ TEST_F(WholeGamesTest, TwoGamesFromTheMenuBackToTheMenuWithTheAdsAtTheirMoments)
         }
         ASSERT_TRUE(Until([] { return Up<GameStatsPanel>(); }, 60))
             << "the game ends on the statistics screen";
-        Play(1.0);
+        PlayGameTime(1.0);
         if (!PlayerManager::Instance()->playerIsChampion) ExpectAvatarAt("statistics screen", {0, 0, -6});
         ASSERT_TRUE(Until([this] { return !Ads().IsPresenting(); }, 10));
         ASSERT_TRUE(Click("ContinueButton"));
