@@ -58,6 +58,8 @@ std::string AppUsage() {
   --lang NAME           the system language, a name of the country table (e.g. English)
   --realtime            pace a headless run to the wall clock
   --country-url URL     address of the country list
+  --ad-cap SECONDS      the offline ad network shows at most one interstitial in any SECONDS, the
+                        first no sooner after start (default 90; 0 for no cap)
   --screenshot FILE     render one frame to a PNG and exit
   --screen NAME         with --screenshot: menu, language, review, banner, settings, store, price
                         (the store on a locked costume), bought (the menu after a purchase), rewarded,
@@ -146,6 +148,11 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
         } else if (a == "--country-url") {
             SCRAMBLE_VALUE("an address");
             o.countryUrl = s;
+        } else if (a == "--ad-cap") {
+            SCRAMBLE_VALUE("a number of seconds");
+            double d;
+            if (!ParseNumber(s, d) || !std::isfinite(d) || d < 0) return bad(s, "a number of seconds, 0 or more");
+            o.adCapSeconds = d;
         } else if (a == "--screenshot") {
             SCRAMBLE_VALUE("a PNG file");
             o.screenshot = s;

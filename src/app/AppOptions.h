@@ -43,6 +43,8 @@ struct AppOptions {
     /// Pace a headless run to the wall clock.
     bool realtime = false;
     std::string countryUrl;
+    /// The offline ad network's interstitial cap in seconds (0: none), or its own default.
+    std::optional<double> adCapSeconds;
     /// Render one frame to this PNG and stop.
     std::filesystem::path screenshot;
     std::string screen;

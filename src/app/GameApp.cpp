@@ -13,6 +13,7 @@
 #include "platform/sdk/SystemLanguage.h"
 #include "player/PlayerManager.h"
 #include "player/SimpleCharacterController.h"
+#include "services/FacebookManager.h"
 #include "services/RemoteManager.h"
 #include "shell/GameComponents.h"
 #include "shell/GameManager.h"
@@ -68,6 +69,7 @@ Expected<bool> GameApp::Boot() {
     engine->AddSystem(std::make_unique<NavigationSystem>(*engine));
     // Without a window nobody closes an ad card or answers the review prompt.
     Sdk::Settings sdk = options.headless ? Sdk::Settings::Headless() : Sdk::Settings{};
+    if (options.adCapSeconds) sdk.ads.interstitialCapSeconds = float(*options.adCapSeconds);
     engine->AddSystem(std::make_unique<Sdk>(*engine, sdk));
 
     // Every shipped template is checked before anything starts, so that a broken one stops the run
@@ -90,6 +92,10 @@ Expected<bool> GameApp::StartGame() {
     if (RemoteManager* remote = RemoteManager::Existing(); remote && !options.countryUrl.empty())
         remote->urlSite = options.countryUrl;
     return true;
+}
+
+void GameApp::OnApplicationPause(bool pauseStatus) {
+    if (FacebookManager* social = FacebookManager::Existing()) social->OnApplicationPause(pauseStatus);
 }
 
 }  // namespace scramble

@@ -20,6 +20,10 @@ public:
     /// the first frame.
     Expected<bool> StartGame();
 
+    /// The application went to the background (true) or came back (false): the front end's window
+    /// tells it, and it tells the game (the social SDK's activation on a return).
+    void OnApplicationPause(bool pauseStatus);
+
     Engine& GetEngine() { return *engine; }
     const AppOptions& Options() const { return options; }
     static std::filesystem::path DefaultAssetsDir();

@@ -10,7 +10,6 @@
 #include "flow/panels/PausePanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/uidraw/SdkCards.h"
@@ -25,9 +24,7 @@ bool CardUp() {
 }  // namespace
 
 GameInterface::GameInterface() = default;
-GameInterface::~GameInterface() {
-    if (!pictures.empty()) glDeleteTextures(GLsizei(pictures.size()), pictures.data());
-}
+GameInterface::~GameInterface() = default;
 
 bool GameInterface::Init(GlRenderer& glRenderer, std::string& error) {
     renderer = &glRenderer;
@@ -56,6 +53,8 @@ void GameInterface::AfterFrame(Scene& scene) {
             if (PausePanel* pause = PausePanel::Instance()) pause->Toggle();
     }
     ApplySettings();
+    // A suspended game (a full-screen ad is up) is silent until it goes on.
+    mixer.SetHeld(scene.GetEngine().IsGameSuspended());
     mixer.Update(scene);
 }
 
@@ -96,22 +95,8 @@ void GameInterface::RenderStagePicture(Scene& scene) {
     StageManager* stages = StageManager::Existing();
     StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr;
     if (!image || !stage || !image->sprite.IsSet()) return;
-    SpriteTextures& sprites = renderer->Sprites();
-    if (sprites.HasOverride(image->sprite.id)) return;
-    GLint framebuffer = 0, viewport[4] = {};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GlFrameTarget target;
-    if (target.Create(kPictureWidth, kPictureHeight, 4)) {
-        ViewPose pose = renderer->OverviewPose(scene, stage->Object(), float(kPictureWidth) / float(kPictureHeight));
-        renderer->RenderSubtree(scene, stage->Object(), pose, kPictureWidth, kPictureHeight, target.DrawFramebuffer());
-        // Read back rows from the top and upload as any sprite, so the picture stands the right way up.
-        GLuint texture = SpriteTextures::Upload(target.Read());
-        sprites.SetOverride(image->sprite.id, texture);
-        pictures.push_back(texture);
-    }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (renderer->Sprites().HasOverride(image->sprite.id)) return;
+    renderer->PhotographSubtree(scene, stage->Object(), image->sprite.id, kPictureWidth, kPictureHeight);
 }
 
 void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt) {
@@ -124,6 +109,8 @@ void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, in
     Sdk* sdk = Sdk::Current();
     SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
     ui.EndFrame();
+    // The card's close button is pressed while it is drawn: the sound comes back with the game.
+    mixer.SetHeld(scene.GetEngine().IsGameSuspended());
 }
 
 bool GameInterface::QuitRequested() const {

@@ -11,8 +11,6 @@
 //
 // The back key belongs to the costume store while the store is open (it closes itself); anywhere
 // else it opens or closes the pause screen, except while an ad card or the review prompt is up.
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +60,6 @@ private:
     UiDrawer ui;
     AudioMixer mixer;
     GlRenderer* renderer = nullptr;
-    /// Course pictures, owned here once handed to the sprite textures.
-    std::vector<GLuint> pictures;
     Ref<SceneObject> boundControls, boundMenu;
     bool storeWasOpen = false, cardWasUp = false;
 };

@@ -82,10 +82,12 @@ const std::vector<std::string>& ScreenDirector::ScreenNames() {
 
 bool ScreenDirector::PlayUntil(const std::function<bool()>& done, double limit) {
     if (!adsAtOnce) {
-        // From the director's first frame on, every ad load lands at the next frame.
+        // From the director's first frame on, every ad load lands at the next frame, and the
+        // network's cap declines no interstitial, so that the card of any moment can be reached.
         if (OfflineAdNetwork* ads = Ads(engine)) {
             OfflineAdConfig config = ads->Config();
             config.loadLatencySeconds = 0;
+            config.interstitialCapSeconds = 0;
             ads->SetConfig(config);
         }
         adsAtOnce = true;

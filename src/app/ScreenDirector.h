@@ -9,8 +9,9 @@
 // manager, exactly as the course's goal and elimination volumes would.
 //
 // The offline ad network loads at once while the director plays (a wall-clock load would make the
-// picture depend on the machine's speed), and an ad card or review prompt that comes up on the way
-// is closed or answered "not now" at once, as a player would, unless it is the screen asked for.
+// picture depend on the machine's speed) and caps no interstitial; an ad card or review prompt that
+// comes up on the way is closed or answered "not now" at once, as a player would, unless it is the
+// screen asked for.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,8 +1,5 @@
 #include "app/WindowedRunner.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,10 +53,6 @@ void WindowedRunner::PrepareOptions(AppOptions& options) {
 }
 
 bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::string& error) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!std::getenv("SDL_VIDEODRIVER") && (!display || !*display) && (!wayland || !*wayland))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!window.Open(config, error)) return false;
     window.SetInput(app.GetEngine().GetSystem<Input>());
     renderer = std::make_unique<GlRenderer>();
@@ -101,13 +94,13 @@ void WindowedRunner::FeedControls() {
 void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
     Scene& scene = app.GetEngine().GetScene();
     renderer->Render(scene, width, height, target);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    GlRenderer::BindOutput(target, width, height);
     ui->Draw(scene, renderer->WorldLabels(), width, height, dt);
 }
 
 bool WindowedRunner::Step(float dt, bool draw) {
     bool open = window.PollEvents();
+    for (bool pauseStatus : window.TakePauseChanges()) app.OnApplicationPause(pauseStatus);
     for (const PointerEvent& e : window.TakePointerEvents()) ui->HandlePointer(e);
     FeedControls();
     Engine& engine = app.GetEngine();
@@ -127,7 +120,7 @@ Image WindowedRunner::Capture(int width, int height) {
         if (!shot->Create(width, height, 4) && !shot->Create(width, height, 1)) return {};
     Draw(shot->DrawFramebuffer(), width, height, ScreenDirector::kFrameTime);
     Image image = shot->Read();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GlRenderer::BindOutput(0, window.DrawableWidth(), window.DrawableHeight());
     return image;
 }
 

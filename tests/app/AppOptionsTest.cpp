@@ -17,7 +17,7 @@ Expected<AppOptions> Parse(std::vector<std::string> args) {
 
 TEST(AppOptions, HeadlessFlagsAreRead) {
     auto o = Parse({"--headless", "--seed", "42", "--games", "20", "--testing", "--report", "r.jsonl",
-                    "--data-dir", "d", "--player", "idle", "--seconds", "2.5", "--realtime"});
+                    "--data-dir", "d", "--player", "idle", "--seconds", "2.5", "--realtime", "--ad-cap", "0"});
     ASSERT_TRUE(o.Ok()) << o.Message();
     EXPECT_TRUE(o.Value().headless);
     EXPECT_EQ(o.Value().seed, 42u);
@@ -28,6 +28,8 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
     EXPECT_EQ(o.Value().player, "idle");
     EXPECT_DOUBLE_EQ(*o.Value().seconds, 2.5);
     EXPECT_TRUE(o.Value().realtime);
+    EXPECT_EQ(o.Value().adCapSeconds, 0.0);
+    EXPECT_FALSE(Parse({}).Value().adCapSeconds) << "without the flag the network keeps its own cap";
 
     auto trial = Parse({"--headless", "--stage", "Moving Course", "--round", "2"});
     ASSERT_TRUE(trial.Ok()) << trial.Message();
@@ -50,6 +52,8 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--stage", "Area Gone", "--games", "3"}, "leave out --games"},
         {{"--player", "bot"}, "--player takes auto or idle"},
         {{"--seconds", "0"}, "--seconds takes a positive number"},
+        {{"--ad-cap", "-1"}, "--ad-cap takes a number of seconds, 0 or more"},
+        {{"--ad-cap", "nan"}, "--ad-cap takes a number of seconds, 0 or more"},
         {{"--frobnicate"}, "unknown argument '--frobnicate'"},
         {{"--seconds", "nan"}, "--seconds takes a positive number"},
         {{"--seconds", "1e12"}, "--seconds takes a positive number"},

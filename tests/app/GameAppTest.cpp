@@ -17,6 +17,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
+#include "platform/sdk/Sdk.h"
 #include "player/PlayerManager.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,17 @@ protected:
     }
     testing::TempDir temp;
 };
+
+TEST_F(GameAppBoot, TheAdCapIsTheNetworksOwnSettingUnlessTheCommandLineGivesOne) {
+    for (std::optional<double> given : {std::optional<double>{}, std::optional<double>{30.0}}) {
+        AppOptions options = Options();
+        options.adCapSeconds = given;
+        GameApp app(options);
+        ASSERT_TRUE(app.Boot().Ok());
+        EXPECT_FLOAT_EQ(app.GetEngine().GetSystem<Sdk>()->OfflineAds().Config().interstitialCapSeconds,
+                        given ? 30.0f : OfflineAdConfig{}.interstitialCapSeconds);
+    }
+}
 
 TEST_F(GameAppBoot, DamagedPreferencesAreSetAsideAndTheGameStartsOnAFreshStore) {
     fs::create_directories(temp.Path() / "data");

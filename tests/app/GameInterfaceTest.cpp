@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../platform/render/RenderTestWindow.h"
+#include "PlayerOptions.h"
 #include "app/GameApp.h"
 #include "costumes/CostumePanel.h"
 #include "flow/panels/ControlPanel.h"
@@ -39,17 +40,13 @@ protected:
         ASSERT_TRUE(renderer.Init(error)) << error;
         ASSERT_TRUE(target.Create(kW, kH));
         ASSERT_TRUE(ui.Init(renderer, error)) << error;
-        AppOptions options;
-        options.seed = 3;
-        options.testing = true;
-        options.dataDir = dir.Path();
-        options.countryUrl = "http://127.0.0.1:9/country.txt";
-        app = std::make_unique<GameApp>(options);
+        app = std::make_unique<GameApp>(PlayerOptions(3, dir.Path()));
         auto booted = app->Boot();
         ASSERT_TRUE(booted.Ok()) << booted.Message();
-        // Ads load at once, so the test decides when they show.
+        // Ads load at once and are not capped, so the test decides when they show.
         OfflineAdConfig ads;
         ads.loadLatencySeconds = 0;
+        ads.interstitialCapSeconds = 0;
         ads.countdownSeconds = 2;
         Sdk::Current()->OfflineAds().SetConfig(ads);
         auto started = app->StartGame();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "PlayerOptions.h"
+#include "SdlEvents.h"
 #include "app/GameInterface.h"
 #include "app/ScreenDirector.h"
 #include "costumes/CostumeManager.h"
@@ -14,10 +16,10 @@
 #include "flow/panels/ControlPanel.h"
 #include "flow/panels/EliminatePanel.h"
 #include "flow/panels/JoiningPanel.h"
-#include "flow/panels/QualifiedPanel.h"
-#include "flow/panels/RoundOverPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/PausePanel.h"
+#include "flow/panels/QualifiedPanel.h"
+#include "flow/panels/RoundOverPanel.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
@@ -40,12 +42,7 @@ protected:
 
     void SetUp() override {
         Log::SetEcho(false);
-        AppOptions options;
-        options.seed = 5;
-        options.testing = true;
-        options.dataDir = dir.Path();
-        options.countryUrl = "http://127.0.0.1:9/country.txt";
-        app = std::make_unique<GameApp>(options);
+        app = std::make_unique<GameApp>(PlayerOptions(5, dir.Path()));
         auto booted = app->Boot();
         ASSERT_TRUE(booted.Ok()) << booted.Message();
         runner = std::make_unique<WindowedRunner>(*app);
@@ -79,25 +76,6 @@ protected:
         return done();
     }
 
-    static void PushMouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = int(x), e.motion.y = int(y), e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT, e.button.x = int(x), e.button.y = int(y);
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    static void PushKey(SDL_Scancode key, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = key;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
     /// A click with the mouse on the button of that name that the last drawn frame showed.
     void Click(const char* name) {
         Steps(1, true);
@@ -197,6 +175,40 @@ TEST_F(WindowedRunnerTest, ClicksDragsAndKeysTakeThePlayerFromTheMenuIntoARound)
     PushKey(SDL_SCANCODE_ESCAPE, false);
     Steps(1);
     EXPECT_FALSE(Up<PausePanel>());
+}
+
+TEST_F(WindowedRunnerTest, ComingBackToTheWindowSendsTheSocialActivationOncePerReturn) {
+    Steps(3);
+    OfflineSocialSdk& social = app->GetEngine().GetSystem<Sdk>()->OfflineSocial();
+    ASSERT_TRUE(social.IsInitialized());
+    const int atStart = social.ActivationCount();
+    ASSERT_EQ(atStart, 1) << "the start sends one activation";
+    Uint32 id = SDL_GetWindowID(runner->Window().Handle());
+    auto push = [id](SDL_WindowEventID event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = Uint8(event);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+
+    // Minimised: the focus goes with it; going away sends nothing.
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart);
+    // Back only once the window is restored and has the focus again.
+    push(SDL_WINDOWEVENT_RESTORED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart + 1);
+    // A quick switch away and back within one frame is a return as well.
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Steps(2);
+    EXPECT_EQ(social.ActivationCount(), atStart + 2);
 }
 
 TEST_F(WindowedRunnerTest, ScreenshotsOfDifferentScreensAreFullPicturesThatDiffer) {

@@ -379,6 +379,9 @@ TEST_F(CostumeStoreAfterRestartTest, TheStoreOpensOnTheWornCostumeAndPlayKeepsIt
 TEST_F(CostumePanelTest, TheBackKeyClosesTheOpenStore) {
     panel->Open();
     Frame();
+    // The interstitial that came with the store suspends the game; the player closes it first.
+    ASSERT_TRUE(sdk->OfflineAds().IsPresenting());
+    sdk->OfflineAds().ClosePresented();
     input->TapKey(Key::Escape);
     Frame();
     EXPECT_FALSE(panel->IsActive());

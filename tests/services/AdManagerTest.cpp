@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 class AdManagerTest : public testing::ServiceFixture {
 protected:
     Sdk::Settings MakeSdkSettings() override {
-        Sdk::Settings settings = Sdk::Settings::Headless();
+        Sdk::Settings settings = Uncapped(Sdk::Settings::Headless());
         settings.ads.loadLatencySeconds = 0.01;
         return settings;
     }

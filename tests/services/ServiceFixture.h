@@ -27,8 +27,13 @@ protected:
         c.assetsDir = assets.Path();
         return c;
     }
-    /// The SDK settings of the run; headless unless a test needs the player's own hands.
-    virtual Sdk::Settings MakeSdkSettings() { return Sdk::Settings::Headless(); }
+    /// The SDK settings of the run; headless unless a test needs the player's own hands. The
+    /// network's interstitial cap is off: here the managers' own rules decide when an ad shows.
+    virtual Sdk::Settings MakeSdkSettings() { return Uncapped(Sdk::Settings::Headless()); }
+    static Sdk::Settings Uncapped(Sdk::Settings settings) {
+        settings.ads.interstitialCapSeconds = 0;
+        return settings;
+    }
 
     void SetUp() override {
         EngineFixture::SetUp();

@@ -118,6 +118,21 @@ void AudioMixer::Update(Scene& scene) {
         now[source] = {source->PlayCount(), source->OneShotTotal()};
     }
     seen = std::move(now);
+    if (isHeld) Mix_Pause(-1);
+}
+
+void AudioMixer::SetHeld(bool held) {
+    if (held == isHeld) return;
+    isHeld = held;
+    if (!isOpen) return;
+    if (held)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool AudioMixer::IsMusicPaused() const {
+    return isOpen && Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel);
 }
 
 void AudioMixer::StartMusic(const AudioSource& source) {

@@ -32,6 +32,12 @@ public:
 
     /// Starts what the scene's active audio sources asked for since the last call. Once per frame.
     void Update(Scene& scene);
+    /// Holds every sound where it is (the game is suspended behind a full-screen ad) or lets it go on
+    /// from there. Sounds started while held wait too.
+    void SetHeld(bool held);
+    bool IsHeld() const { return isHeld; }
+    /// The music channel is held mid-tune.
+    bool IsMusicPaused() const;
 
     /// The player's volume settings, 0..1, applied on top of each source's own volume.
     void SetMusicVolume(float volume);
@@ -60,6 +66,7 @@ private:
     Mix_Chunk* ChunkFor(const std::string& clip) const;
 
     bool isOpen = false;
+    bool isHeld = false;
     bool ownsSubsystem = false;
     float musicVolume = 1, effectsVolume = 1;
     std::map<std::string, Mix_Chunk*> chunks;

@@ -7,16 +7,21 @@ Input* Input::Current() {
     return e ? e->GetSystem<Input>() : nullptr;
 }
 
-void Input::SetKey(Key key, bool pressed) { pending[size_t(key)] = pressed; }
+void Input::SetKey(Key key, bool isDown) {
+    size_t i = size_t(key);
+    if (isDown && !pending[i]) pressed[i] = true;
+    pending[i] = isDown;
+}
 
-void Input::TapKey(Key key) { taps[size_t(key)] = true; }
+void Input::TapKey(Key key) {
+    pressed[size_t(key)] = true;
+}
 
 void Input::BeginFrame() {
     for (size_t i = 0; i < held.size(); ++i) {
-        bool now = pending[i] || taps[i];
-        down[i] = now && !held[i];
-        held[i] = now;
-        taps[i] = false;
+        down[i] = pressed[i];
+        held[i] = pending[i] || pressed[i];
+        pressed[i] = false;
     }
 }
 

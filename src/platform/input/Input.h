@@ -2,6 +2,10 @@
 // Keys, the virtual "Jump" button and the back key, as one frame sees them. The window (SDL events),
 // the headless autopilot and tests feed it; the frame latches what went down at its start, so that
 // "went down this frame" is the same for every component.
+//
+// Presses are latched between frames: a key pressed and let go again before the next frame starts
+// (a quick tap at a low frame rate) still went down in that frame and is held for it, and a key let
+// go and pressed again between two frames went down once more.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -26,15 +30,17 @@ public:
     bool GetButtonDown(std::string_view button) const;
     bool GetButton(std::string_view button) const;
 
-    /// A press or release from the platform; takes effect at the next frame's start.
+    /// A press or release from the platform; takes effect at the next frame's start. A press of a key
+    /// already down (a second device on the same key) is no new press.
     void SetKey(Key key, bool pressed);
-    /// A press that lasts exactly one frame (a tap).
+    /// A press that lasts exactly one frame (a tap), unless the key is also held.
     void TapKey(Key key);
 
     void BeginFrame() override;
 
 private:
-    std::array<bool, size_t(Key::Count)> held{}, down{}, pending{}, taps{};
+    /// `pending`: the platform's state now; `pressed`: a press came since the last frame began.
+    std::array<bool, size_t(Key::Count)> held{}, down{}, pending{}, pressed{};
 };
 
 }  // namespace scramble

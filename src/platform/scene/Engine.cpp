@@ -37,14 +37,31 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return gCurrent; }
 
+void Engine::SuspendGame() {
+    ++suspensions;
+}
+
+void Engine::ResumeGame() {
+    assert(suspensions > 0 && "Engine::ResumeGame: the game is not suspended");
+    if (suspensions > 0) --suspensions;
+}
+
 void Engine::Frame(float dt) {
+    time.isSuspended = suspensions > 0;
     time.unscaledDeltaTime = dt;
-    time.deltaTime = dt * time.timeScale;
+    time.deltaTime = time.isSuspended ? 0 : dt * time.timeScale;
     time.time += time.deltaTime;
     time.unscaledTime += dt;
 
     queue.Drain();
     for (auto& s : systems) s->BeginFrame();
+    if (time.isSuspended) {
+        // What the queue's handlers destroyed still goes, so that no one meets it after the frame.
+        scene->ApplyDestroys(time.time);
+        for (auto& s : systems) s->EndFrame();
+        ++time.frameCount;
+        return;
+    }
 
     scene->RunStarts();
     scene->RunUpdates();
@@ -74,7 +91,8 @@ void Engine::Simulate(float seconds, float dt) {
     // alone would never end.
     double end = time.time + seconds - 1e-6;
     double realEnd = time.unscaledTime + seconds - 1e-6;
-    while (time.time < end && (time.timeScale > 0 || time.unscaledTime < realEnd)) Frame(dt);
+    auto standsStill = [&] { return time.timeScale == 0 || suspensions > 0; };
+    while (time.time < end && (!standsStill() || time.unscaledTime < realEnd)) Frame(dt);
 }
 
 }  // namespace scramble

@@ -6,6 +6,11 @@
 // Start of newly active components -> Update -> timed sequences due -> tweens and delayed calls due
 // -> fixed physics steps (systems' FixedStep, events dispatched after each) -> LateUpdate ->
 // deferred destroys -> systems' render step.
+//
+// A suspended frame (SuspendGame, as a phone suspends an app behind a full-screen ad) keeps only
+// the queue, the systems' input and render steps and the deferred destroys: no component, sequence,
+// tween or physics step runs, game time stands still, and the game goes on where it was once the
+// last suspension is lifted. Real time runs on, so what the device draws over the game can count it.
 #include <filesystem>
 #include <memory>
 #include <typeindex>
@@ -81,8 +86,13 @@ public:
 
     /// Runs one frame whose real length is `dt` seconds.
     void Frame(float dt);
-    /// Runs frames of `dt` until `seconds` of game time have passed; while the time scale is 0, until
-    /// `seconds` of real time have.
+    /// The game stops at the next frame until as many ResumeGame calls have come; nesting is allowed.
+    void SuspendGame();
+    /// Lifts one SuspendGame. [Limit: as many as SuspendGame calls]
+    void ResumeGame();
+    bool IsGameSuspended() const { return suspensions > 0; }
+    /// Runs frames of `dt` until `seconds` of game time have passed; while the time scale is 0 or the
+    /// game is suspended, until `seconds` of real time have.
     void Simulate(float seconds, float dt = 1.0f / 60.0f);
 
 private:
@@ -97,6 +107,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType;
     double fixedAccumulator = 0;
+    int suspensions = 0;
 };
 
 }  // namespace scramble

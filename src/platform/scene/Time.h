@@ -17,6 +17,8 @@ struct Time {
     float timeScale = 1;
     /// Length of one physics step in seconds.
     float fixedDeltaTime = 1.0f / 60.0f;
+    /// The frame is suspended (Engine::SuspendGame): deltaTime is 0 and no game code runs in it.
+    bool isSuspended = false;
     /// Frames completed since start.
     int64_t frameCount = 0;
 };

@@ -58,6 +58,22 @@ struct OfflineAdNetwork::Core {
 
     std::vector<std::weak_ptr<OfflineBanner>> banners;
     Presentation presentation;
+    std::function<void(bool)> presentingListener;
+    /// The network's clock, and when on it the last interstitial came up (the start counts as one).
+    double clock = 0;
+    double lastInterstitialAt = 0;
+
+    double CapRemaining() const {
+        if (config.interstitialCapSeconds <= 0) return 0;
+        return std::max(0.0, lastInterstitialAt + config.interstitialCapSeconds - clock);
+    }
+    /// Every change of what is on screen goes through here, so the listener hears each coming and going.
+    void SetPresentation(Presentation next) {
+        bool wasUp = presentation.kind != PresentedAd::None;
+        presentation = std::move(next);
+        bool isUp = presentation.kind != PresentedAd::None;
+        if (wasUp != isUp && presentingListener) presentingListener(isUp);
+    }
     std::shared_ptr<OfflineRewardedVideo> rewardedVideo;
     // Last, so that it is joined before anything a job could reach goes away.
     LoadTimer timer;
@@ -104,7 +120,7 @@ void Present(const std::weak_ptr<Core>& weakCore, const std::shared_ptr<Ad>& ad,
     auto core = weakCore.lock();
     if (!core || ad->isDestroyed || !ad->isLoaded || core->presentation.kind != PresentedAd::None) return;
     ad->isLoaded = false;
-    core->presentation = {kind, ad, core->config.countdownSeconds, 0};
+    core->SetPresentation({kind, ad, core->config.countdownSeconds, 0});
     PostEvent(*core, ad, [openEvent](Ad& live) { Raise(live.*openEvent); });
 }
 
@@ -140,15 +156,18 @@ public:
     explicit OfflineInterstitial(std::weak_ptr<Core> core) : core(std::move(core)) {}
 
     void LoadAd(const AdRequest&) override { StartLoad(core, shared_from_this()); }
-    bool IsLoaded() const override { return isLoaded && !isDestroyed; }
+    bool IsLoaded() const override { return isLoaded && !isDestroyed && !IsCapped(); }
     void Show() override {
+        auto live = core.lock();
+        if (!live || !IsLoaded()) return;
         Present(core, shared_from_this(), PresentedAd::Interstitial, &OfflineInterstitial::onAdOpening);
+        if (live->presentation.ad.lock().get() == this) live->lastInterstitialAt = live->clock;
     }
     void Destroy() override {
         isDestroyed = true;
         isLoaded = false;
         if (auto live = core.lock(); live && live->presentation.ad.lock().get() == this)
-            live->presentation = {};
+            live->SetPresentation({});
     }
     void OnClosed(bool) override {
         if (auto live = core.lock())
@@ -156,6 +175,11 @@ public:
     }
 
 private:
+    bool IsCapped() const {
+        auto live = core.lock();
+        return live && live->CapRemaining() > 0;
+    }
+
     std::weak_ptr<Core> core;
 };
 
@@ -232,10 +256,11 @@ void OfflineAdNetwork::SetConfig(OfflineAdConfig config) {
 }
 
 void OfflineAdNetwork::Update(float dt) {
+    core->clock += dt;
     Presentation& shown = core->presentation;
     if (shown.kind == PresentedAd::None) return;
     if (shown.ad.expired()) {
-        shown = {};
+        core->SetPresentation({});
         return;
     }
     shown.countdownRemaining = std::max(0.0f, shown.countdownRemaining - dt);
@@ -282,9 +307,18 @@ float OfflineAdNetwork::CountdownRemaining() const {
     return core->presentation.countdownRemaining;
 }
 
+void OfflineAdNetwork::SetPresentingListener(std::function<void(bool isUp)> listener) {
+    core->presentingListener = std::move(listener);
+}
+
+double OfflineAdNetwork::InterstitialCapRemaining() const {
+    return core->CapRemaining();
+}
+
 void OfflineAdNetwork::ClosePresented() {
-    Presentation shown = std::exchange(core->presentation, {});
+    Presentation shown = core->presentation;
     if (shown.kind == PresentedAd::None) return;
+    core->SetPresentation({});
     if (auto ad = shown.ad.lock()) ad->OnClosed(shown.countdownRemaining <= 0);
 }
 

@@ -9,6 +9,11 @@
 // close raises rewarded (rewarded video watched through its count-down only), then closed. A load's
 // outcome lands at a drain too: IsLoaded, IsBannerVisible and onAdFailedToLoad change together there.
 // A destroyed ad raises nothing more; an ad whose handle has been let go raises nothing at all.
+//
+// The network keeps a clock of its own, the time Update is given: count-downs, the headless
+// auto-close and the interstitial cap (OfflineAdConfig::interstitialCapSeconds) run on it. While a
+// full-screen ad is on screen the device has the game suspended, so that clock is real time.
+#include <functional>
 #include <memory>
 
 #include "platform/core/MainThreadQueue.h"
@@ -39,8 +44,14 @@ public:
     /// Applies to loads and showings started from now on.
     void SetConfig(OfflineAdConfig config);
 
-    /// Advances the count-down and the headless auto-close by `dt` seconds of game time. Once per frame.
+    /// Advances the network's clock (count-down, headless auto-close, interstitial cap) by `dt`
+    /// seconds of real time. Once per frame.
     void Update(float dt);
+    /// Called at once, inside the call that caused it, whenever a full-screen ad comes on screen
+    /// (true) or leaves it (false): the device suspends the game behind the card through it.
+    void SetPresentingListener(std::function<void(bool isUp)> listener);
+    /// Seconds before the cap lets an interstitial show again; 0 when it would show now.
+    double InterstitialCapRemaining() const;
 
     // What the window draws, and what its controls call. Frame thread only.
     /// True while some banner has loaded and has not been destroyed.

@@ -19,9 +19,12 @@ Sdk::Sdk(Engine& engine, Settings settings)
       social(OfflineSocialSdk::Instance()) {
     social.Reset();
     social.UseQueue(engine.Queue());
+    ads.SetPresentingListener([this](bool isUp) { HoldGame(isUp); });
 }
 
 Sdk::~Sdk() {
+    ads.SetPresentingListener(nullptr);
+    HoldGame(false);
     // The queue dies with the engine; the next engine of the process starts from a fresh SDK.
     social.Reset();
 }
@@ -31,8 +34,17 @@ Sdk* Sdk::Current() {
     return current ? current->GetSystem<Sdk>() : nullptr;
 }
 
+void Sdk::HoldGame(bool isUp) {
+    if (isUp == isHoldingGame) return;
+    isHoldingGame = isUp;
+    if (isUp)
+        engine.SuspendGame();
+    else
+        engine.ResumeGame();
+}
+
 void Sdk::BeginFrame() {
-    ads.Update(engine.GetTime().deltaTime);
+    ads.Update(engine.GetTime().unscaledDeltaTime);
 }
 
 }  // namespace scramble

@@ -3,8 +3,12 @@
 // social SDK. Game code reaches them through Sdk::Current() and sees only their interfaces; the window
 // and tests reach the offline providers behind them to draw their cards and press their buttons.
 //
-// The ad network's count-downs and headless auto-close run on game time: the system advances them at
-// the start of each frame by that frame's game time, after the frame's queue has been drained.
+// A full-screen ad suspends the game as a phone suspends an app behind one: from the moment the card
+// comes on screen until it is closed the engine is suspended (Engine::SuspendGame), so the round,
+// its timer, the bots, physics, sequences and tweens stand still and resume where they were. The
+// ad network's clock (count-downs, headless auto-close, the interstitial cap) therefore runs on
+// real time: the system advances it at the start of each frame by the frame's real length, after
+// the frame's queue has been drained.
 #include "platform/scene/Engine.h"
 #include "platform/sdk/OfflineAdNetwork.h"
 #include "platform/sdk/OfflineReviewProvider.h"
@@ -19,7 +23,7 @@ public:
         OfflineReviewConfig review;
 
         /// A run without a window: loads land at the next frame (no worker, so a run stays a function
-        /// of its seed); a full-screen ad closes itself after `adSeconds` of game time, its count-down
+        /// of its seed); a full-screen ad closes itself after `adSeconds`, its count-down
         /// over by then, as for a player who watches every ad to the end; the review prompt is answered
         /// "not now" at once. Nothing waits for a player who is not there. [Limit: adSeconds > 0]
         static Settings Headless(float adSeconds = 3);
@@ -47,7 +51,10 @@ public:
     void BeginFrame() override;
 
 private:
+    void HoldGame(bool isUp);
+
     Engine& engine;
+    bool isHoldingGame = false;
     OfflineAdNetwork ads;
     OfflineReviewProvider review;
     OfflineSocialSdk& social;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -54,6 +55,11 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(const WindowConfig& config, std::string& error) {
+    // Without a display the offscreen driver draws all the same (screenshots, tests, CI).
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("SDL_VIDEODRIVER") && (!display || !*display) && (!wayland || !*wayland))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Fingers are handled as fingers; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -144,6 +150,31 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                 for (int i = 0; i < 512; ++i)
                     if (held[i]) SetKey(i, false);
             }
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPresence(hasFocus, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPresence(hasFocus, true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPresence(isMinimized, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPresence(isMinimized, false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPresence(isInBackground, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPresence(isInBackground, false);
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) SetKey(e.key.keysym.scancode, true);
@@ -206,6 +237,18 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+void GameWindow::SetPresence(bool& flag, bool value) {
+    bool wasPaused = IsApplicationPaused();
+    flag = value;
+    if (IsApplicationPaused() != wasPaused) pauseChanges.push_back(IsApplicationPaused());
+}
+
+std::vector<bool> GameWindow::TakePauseChanges() {
+    std::vector<bool> out;
+    out.swap(pauseChanges);
+    return out;
+}
 
 std::vector<PointerEvent> GameWindow::TakePointerEvents() {
     std::vector<PointerEvent> out;

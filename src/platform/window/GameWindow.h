@@ -4,7 +4,8 @@
 // and a game controller's sticks and buttons become stick values and keys. Pointer input comes from
 // SDL's events, never from polling the global mouse state, so drags work under Xvfb and on touch.
 //
-// SDL's "offscreen" video driver (SDL_VIDEODRIVER=offscreen) runs all of this without an X server.
+// SDL's "offscreen" video driver (SDL_VIDEODRIVER=offscreen) runs all of this without an X server;
+// Open picks it by itself when there is no display and no driver was asked for.
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
 
     /// Pointer events since the last TakePointerEvents, oldest first.
     std::vector<PointerEvent> TakePointerEvents();
+    /// The application went to the background (true: the window lost the focus, was minimised or
+    /// hidden, or the system sent it away) or came back (false), as a phone pauses and resumes an
+    /// app: one entry per change since the last call, oldest first. Losing the focus and being
+    /// minimised together is one pause; coming back needs both the focus and the window restored.
+    std::vector<bool> TakePauseChanges();
+    bool IsApplicationPaused() const { return !hasFocus || isMinimized || isInBackground; }
     /// Movement from the held keys (WASD or arrows), -1..1 per axis, y forward.
     Vec2 KeyboardMove() const;
     /// Camera turn from the held keys (Q and E), -1..1.
@@ -71,6 +78,8 @@ public:
 private:
     void SetKey(int scancode, bool pressed);
     void UpdateSize();
+    /// Applies a change of focus or visibility and notes a pause or resume when it makes one.
+    void SetPresence(bool& flag, bool value);
     void OpenController(int deviceIndex);
 
     SDL_Window* window = nullptr;
@@ -81,6 +90,8 @@ private:
     bool held[512] = {};
     Vec2 leftStick{}, rightStick{};
     std::vector<PointerEvent> pointerEvents;
+    std::vector<bool> pauseChanges;
+    bool hasFocus = true, isMinimized = false, isInBackground = false;
     int drawableWidth = 0, drawableHeight = 0;
     int windowWidth = 0, windowHeight = 0;
 };

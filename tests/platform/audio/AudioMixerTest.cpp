@@ -59,6 +59,25 @@ TEST_F(AudioMixerTest, AnEffectPlaysOverTheMusicWithoutStoppingIt) {
     EXPECT_EQ(mixer.EffectsPlaying(), 3);
 }
 
+TEST_F(AudioMixerTest, HeldSoundsWaitWhereTheyAreAndGoOnWhenLetGo) {
+    PlayMusic("play");
+    mixer.Update(scene());
+    mixer.SetHeld(true);
+    mixer.Update(scene());
+    EXPECT_TRUE(mixer.IsMusicPaused());
+    EXPECT_EQ(mixer.MusicClip(), "play") << "held, not stopped";
+    // A tune started while held waits as well.
+    PlayMusic("join");
+    mixer.Update(scene());
+    EXPECT_EQ(mixer.MusicClip(), "join");
+    EXPECT_TRUE(mixer.IsMusicPaused());
+
+    mixer.SetHeld(false);
+    mixer.Update(scene());
+    EXPECT_FALSE(mixer.IsMusicPaused());
+    EXPECT_EQ(mixer.MusicClip(), "join");
+}
+
 TEST_F(AudioMixerTest, ASourceMetLateStartsItsMusicButNotItsPastEffects) {
     source->PlayOneShot({"goal"}, 1);
     PlayMusic("main");

@@ -32,9 +32,11 @@ void Record(RewardedVideoAd& ad, Events& events) {
     ad.onAdFailedToLoad = [&](const std::string& message) { events.push_back("failed:" + message); };
 }
 
+/// Loads land at the next drain and interstitials are not capped (the cap has tests of its own).
 OfflineAdConfig Instant() {
     OfflineAdConfig config;
     config.loadLatencySeconds = 0;
+    config.interstitialCapSeconds = 0;
     return config;
 }
 
@@ -94,6 +96,7 @@ class AdLoad : public AdTest, public ::testing::WithParamInterface<Format> {};
 TEST_P(AdLoad, LandsOnlyWhenTheFrameDrainsWhatTheWorkerPosted) {
     OfflineAdConfig config;
     config.loadLatencySeconds = 0.05;
+    config.interstitialCapSeconds = 0;
     OfflineAdNetwork network(queue, config);
     auto isReady = GetParam().load(network, events);
 
@@ -232,6 +235,53 @@ INSTANTIATE_TEST_SUITE_P(Sdk, RewardedWatch, ::testing::ValuesIn(kWatches),
 
 // ---------------------------------------------------------------------------------------------------
 // Banners, destruction and lifetime
+
+TEST_F(AdTest, TheCapDeclinesInterstitialsForItsSecondsFromTheStartAndFromEachShowing) {
+    OfflineAdConfig config = Instant();
+    config.interstitialCapSeconds = 90;
+    OfflineAdNetwork network(queue, config);
+    auto interstitial = network.CreateInterstitial("interstitial-unit");
+    Record(*interstitial, events);
+    interstitial->LoadAd(AdRequest{});
+    RewardedVideoAd& video = network.SharedRewardedVideo();
+    video.LoadAd(AdRequest{}, "rewarded-unit");
+    queue.Drain();
+
+    // Early in the session the loaded interstitial is not ready, and showing it does nothing.
+    EXPECT_FALSE(interstitial->IsLoaded());
+    interstitial->Show();
+    EXPECT_EQ(network.Presented(), PresentedAd::None);
+    EXPECT_TRUE(video.IsLoaded()) << "the player's own video is never capped";
+    Play(network, 89.75f);
+    EXPECT_FALSE(interstitial->IsLoaded());
+    EXPECT_NEAR(network.InterstitialCapRemaining(), 0.25, 1e-6);
+    Play(network, 0.25f);
+    ASSERT_TRUE(interstitial->IsLoaded()) << "ready once the cap has run out";
+    interstitial->Show();
+    ASSERT_EQ(network.Presented(), PresentedAd::Interstitial);
+
+    // The next one loads during the card, and waits ninety seconds from this showing.
+    Play(network, 5);
+    network.ClosePresented();
+    auto next = network.CreateInterstitial("interstitial-unit");
+    next->LoadAd(AdRequest{});
+    queue.Drain();
+    Play(network, 84.75f);
+    EXPECT_FALSE(next->IsLoaded());
+    Play(network, 0.25f);
+    EXPECT_TRUE(next->IsLoaded());
+
+    // 0 switches the cap off at once.
+    network.ClosePresented();
+    next->Show();
+    network.ClosePresented();
+    auto third = network.CreateInterstitial("interstitial-unit");
+    third->LoadAd(AdRequest{});
+    queue.Drain();
+    EXPECT_FALSE(third->IsLoaded());
+    network.SetConfig(Instant());
+    EXPECT_TRUE(third->IsLoaded());
+}
 
 TEST_F(AdTest, ABannerIsOnScreenOnceLoadedAndComingBackFromItRaisesClosedOnce) {
     OfflineAdNetwork network(queue, Instant());

@@ -184,6 +184,7 @@ protected:
         Sdk::Settings settings;
         settings.ads.loadLatencySeconds = 0;
         settings.ads.countdownSeconds = 1;
+        settings.ads.interstitialCapSeconds = 0;
         sdk = &engine->AddSystem(std::make_unique<Sdk>(*engine, settings));
     }
     Sdk* sdk = nullptr;

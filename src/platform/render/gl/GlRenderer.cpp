@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/GlFrameTarget.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -249,6 +250,29 @@ GlRenderer::~GlRenderer() {
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
+}
+
+bool GlRenderer::PhotographSubtree(Scene& scene, SceneObject& root, const std::string& spriteId, int width,
+                                   int height) {
+    GLint framebuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GlFrameTarget target;
+    bool isMade = target.Create(width, height, 4);
+    if (isMade) {
+        ViewPose pose = OverviewPose(scene, root, float(width) / float(height));
+        RenderSubtree(scene, root, pose, width, height, target.DrawFramebuffer());
+        // Read back rows from the top and upload as any sprite, so the picture stands the right way up.
+        sprites.SetOverride(spriteId, SpriteTextures::Upload(target.Read()));
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return isMade;
+}
+
+void GlRenderer::BindOutput(GLuint target, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
 }
 
 std::string GlRenderer::RendererString() {

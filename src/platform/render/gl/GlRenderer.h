@@ -74,6 +74,13 @@ public:
     void RenderSubtree(Scene& scene, SceneObject& root, const ViewPose& pose, int width, int height, GLuint target);
     /// A pose that frames `root` from behind and above, looking along +z.
     ViewPose OverviewPose(Scene& scene, SceneObject& root, float aspect);
+    /// Photographs `root` from its overview pose into a picture of `width` x `height` pixels that the
+    /// sprite textures show as `spriteId` from now on. The framebuffer and viewport bound before stay
+    /// bound. False when the driver refuses an offscreen target.
+    bool PhotographSubtree(Scene& scene, SceneObject& root, const std::string& spriteId, int width,
+                           int height);
+    /// Makes framebuffer `target` (0: the window's) of `width` x `height` pixels the one drawn into.
+    static void BindOutput(GLuint target, int width, int height);
 
     /// Shadow filtering on or off regardless of the light's mode (lower-end machines).
     void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }

@@ -8,6 +8,7 @@ namespace scramble {
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [id, tex] : textures) glDeleteTextures(1, &tex);
+    for (auto& [id, tex] : overrides) glDeleteTextures(1, &tex);
 }
 
 GLuint SpriteTextures::Upload(const Image& image) {
@@ -44,6 +45,10 @@ GLuint SpriteTextures::Get(const std::string& id) {
     return tex;
 }
 
-void SpriteTextures::SetOverride(const std::string& id, GLuint texture) { overrides[id] = texture; }
+void SpriteTextures::SetOverride(const std::string& id, GLuint texture) {
+    GLuint& slot = overrides[id];
+    if (slot && slot != texture) glDeleteTextures(1, &slot);
+    slot = texture;
+}
 
 }  // namespace scramble

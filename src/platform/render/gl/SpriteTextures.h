@@ -23,7 +23,7 @@ public:
     void SetAssetsDir(std::filesystem::path dir) { assetsDir = std::move(dir); }
     /// The texture of `id` (0 for an empty id). [Limit: a GL context is current]
     GLuint Get(const std::string& id);
-    /// Uses `texture` for `id` from now on; the caller keeps owning it.
+    /// Uses `texture` for `id` from now on, and owns it (a texture it replaces is deleted).
     void SetOverride(const std::string& id, GLuint texture);
     bool HasOverride(const std::string& id) const { return overrides.count(id) != 0; }
     /// Uploads an image as a mipmapped, linearly filtered texture owned by the caller.
