@@ -29,6 +29,11 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
     EXPECT_DOUBLE_EQ(*o.Value().seconds, 2.5);
     EXPECT_TRUE(o.Value().realtime);
 
+    auto version = Parse({"--version"});
+    ASSERT_TRUE(version.Ok()) << version.Message();
+    EXPECT_TRUE(version.Value().version);
+    EXPECT_FALSE(o.Value().version);
+
     auto trial = Parse({"--headless", "--stage", "Moving Course", "--round", "2"});
     ASSERT_TRUE(trial.Ok()) << trial.Message();
     EXPECT_EQ(trial.Value().stage, "Moving Course");
