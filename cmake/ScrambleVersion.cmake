@@ -1,5 +1,6 @@
 # Writes the build's version id: the project's version, and the commit when built from a git checkout
-# ("0.1.0+g1a2b3c4", with ".dirty" when tracked files differ from that commit). Run at every build
+# ("0.1.0+git412.g1a2b3c4", with ".dirty" when tracked files differ from that commit). The count of
+# commits comes first so that packages of later commits sort as newer (a hash alone does not order). Run at every build
 # (cmake -P), so that a commit made after configuring still shows; the files are only rewritten when
 # the id changes, so nothing is rebuilt otherwise.
 #   -DPROJECT_VERSION=0.1.0 -DSOURCE_DIR=... -DHEADER=.../BuildVersion.inc -DTEXT=.../version.txt
@@ -12,8 +13,10 @@ if(GIT_FOUND AND EXISTS "${SOURCE_DIR}/.git")
   execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --short=7 HEAD
     WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE commit RESULT_VARIABLE failed
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT failed AND commit)
-    string(APPEND id "+g${commit}")
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-list --count HEAD
+    WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT failed AND commit AND count)
+    string(APPEND id "+git${count}.g${commit}")
     execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%aD HEAD
       WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     set(what "Built from commit ${commit}.")

@@ -7,8 +7,8 @@
 namespace scramble {
 
 struct BuildInfo {
-    /// The project's version, and the commit when built from a git checkout: "0.1.0+g1a2b3c4"
-    /// (".dirty" follows when tracked files differed from that commit).
+    /// The project's version, and the commit when built from a git checkout: "0.1.0+git412.g1a2b3c4",
+    /// the number of commits then the commit (".dirty" follows when tracked files differed from it).
     static std::string_view Version();
     /// The assets folder of a program installed at `program`: the data folder of its install prefix
     /// (for /usr/games/scramble, /usr/share/games/scramble), whether or not it exists.

@@ -12,9 +12,10 @@ namespace {
 TEST(BuildInfo, VersionIsTheProjectVersionThenTheCommitAndValidAsADebianVersion) {
     std::string version(BuildInfo::Version());
     EXPECT_EQ(version.rfind(SCRAMBLE_PROJECT_VERSION, 0), 0u) << version;
-    // A checkout adds "+g" and seven hex digits of the commit, and ".dirty" for changed files; a
-    // release outside git is the bare project version. Debian allows only these characters.
-    EXPECT_TRUE(std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+(\+g[0-9a-f]{7}(\.dirty)?)?)")))
+    // A checkout adds the count of commits and seven hex digits of the commit, and ".dirty" for
+    // changed files; a release outside git is the bare project version. Debian allows only these
+    // characters, and the count makes later commits sort as newer packages.
+    EXPECT_TRUE(std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+(\+git\d+\.g[0-9a-f]{7}(\.dirty)?)?)")))
         << version;
 }
 
