@@ -46,7 +46,8 @@ std::string AppUsage() {
   --seed N              seed of the game's random draws (default 1)
   --seconds S           stop after S seconds of game time
   --testing             the game manager's test switch (shorter waits)
-  --assets DIR          the assets folder (default: the one next to the program, or the source tree's)
+  --assets DIR          the assets folder (default: $SCRAMBLE_ASSETS, else the installed game's
+                        share/games/scramble, else the source tree's for a program in its build folder)
   --data-dir DIR        where saved data lives (default: $XDG_DATA_HOME/scramble)
   --report FILE         write one JSON line per round and per game
   --games N             headless: play N games in a row (default 1)
@@ -67,6 +68,7 @@ std::string AppUsage() {
                         roundover, lineup, champion, stats or pause
   --at SECONDS          with --screenshot --stage: the moment of the seeded run to render
   --size WxH            window or screenshot size (default 1280x720)
+  --version             print the version and exit
   --help                this text
 
 exit status: 0 a normal end, 2 bad arguments, 3 content that cannot be loaded, 4 a headless game
@@ -97,6 +99,8 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--testing") {
             o.testing = true;
         } else if (a == "--realtime") {

@@ -22,6 +22,8 @@ struct AppOptions {
 
     bool headless = false;
     bool help = false;
+    /// Print the build's version id and stop.
+    bool version = false;
     uint64_t seed = 1;
     bool seedGiven = false;
     /// Stop after this many seconds of game time (headless), or none.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/BuildInfo.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavigationSystem.h"
@@ -30,7 +31,17 @@ GameApp::~GameApp() {
 
 std::filesystem::path GameApp::DefaultAssetsDir() {
     if (const char* env = std::getenv("SCRAMBLE_ASSETS"); env && *env) return env;
-    return SCRAMBLE_SOURCE_ASSETS;
+    return AssetsDirOfProgram(BuildInfo::ProgramPath());
+}
+
+std::filesystem::path GameApp::AssetsDirOfProgram(const std::filesystem::path& program) {
+    auto installed = BuildInfo::InstalledAssetsDir(program);
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error)) return installed;
+    // Only a program still in its build folder may play the source tree's content: an installed
+    // one that lost its own must say so, not quietly run what a checkout happens to hold.
+    if (BuildInfo::IsInBuildTree(program)) return SCRAMBLE_SOURCE_ASSETS;
+    return installed;
 }
 
 std::filesystem::path GameApp::AssetsDir() const {
@@ -49,6 +60,8 @@ Expected<StageCatalogue> GameApp::LoadCatalogue() const {
 }
 
 Expected<bool> GameApp::Boot() {
+    // First, so that a log sent in with a fault report says which build wrote it.
+    Log::Diag("app", "scramble " + std::string(BuildInfo::Version()));
     if (!options.lang.empty()) {
         auto language = SystemLanguage::Find(options.lang);
         if (!language)

@@ -26,7 +26,13 @@ public:
 
     Engine& GetEngine() { return *engine; }
     const AppOptions& Options() const { return options; }
+    /// The assets folder when --assets is not given: $SCRAMBLE_ASSETS, else AssetsDirOfProgram of
+    /// the running program.
     static std::filesystem::path DefaultAssetsDir();
+    /// The assets folder of the program at `program`: its install prefix's data folder where that
+    /// exists; else the source tree's for a program inside its build folder; else the (missing)
+    /// installed folder, so that the boot names where the content should be.
+    static std::filesystem::path AssetsDirOfProgram(const std::filesystem::path& program);
     /// The assets folder of this run: --assets, else the default.
     std::filesystem::path AssetsDir() const;
     /// The stage catalogue as authored, read without booting (no engine, no saved data touched).

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BuildInfo.h"
+
 namespace scramble {
 
 namespace {
@@ -52,6 +54,8 @@ std::string GameReport::Line(const GameRecord& r) {
     j["level"] = r.level;
     j["experience"] = r.experience;
     j["wins"] = r.wins;
+    // Last, so that readers of the older lines find every field where it was.
+    j["version"] = BuildInfo::Version();
     return j.dump();
 }
 

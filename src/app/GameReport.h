@@ -1,7 +1,8 @@
 #pragma once
 // What a headless run reports for programs: one JSON object per line, a "round" line when a round's
-// outcome and awards are known and a "game" line when its statistics screen opens. Each line is
-// flushed as it is written, so a run that is stopped keeps every line of what it finished.
+// outcome and awards are known and a "game" line (ending with the build's "version") when its
+// statistics screen opens. Each line is flushed as it is written, so a run that is stopped keeps
+// every line of what it finished.
 #include <filesystem>
 #include <fstream>
 #include <string>

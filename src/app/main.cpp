@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/BuildInfo.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #ifdef SCRAMBLE_HAS_WINDOW
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     AppOptions options = parsed.Value();
     if (options.help) {
         std::cout << AppUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "scramble " << BuildInfo::Version() << '\n';
         return 0;
     }
 #ifdef SCRAMBLE_HAS_WINDOW

@@ -31,6 +31,11 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
     EXPECT_EQ(o.Value().adCapSeconds, 0.0);
     EXPECT_FALSE(Parse({}).Value().adCapSeconds) << "without the flag the network keeps its own cap";
 
+    auto version = Parse({"--version"});
+    ASSERT_TRUE(version.Ok()) << version.Message();
+    EXPECT_TRUE(version.Value().version);
+    EXPECT_FALSE(o.Value().version);
+
     auto trial = Parse({"--headless", "--stage", "Moving Course", "--round", "2"});
     ASSERT_TRUE(trial.Ok()) << trial.Message();
     EXPECT_EQ(trial.Value().stage, "Moving Course");

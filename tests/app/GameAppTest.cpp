@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/BuildInfo.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -94,6 +95,49 @@ TEST_F(GameAppBoot, DamagedPreferencesAreSetAsideAndTheGameStartsOnAFreshStore) 
     int reports = 0;
     for (const auto& line : Log::DiagLines()) reports += line.find("set aside as") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(GameAppBoot, TheDebugLogOpensWithTheVersionOfTheBuild) {
+    GameApp app(Options());
+    ASSERT_TRUE(app.Boot().Ok());
+    auto lines = Log::DiagLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[app] scramble " + std::string(BuildInfo::Version()));
+}
+
+// An installed layout under `prefix` (by default the program in games/ and the content in
+// share/games/scramble), with the content only when `withAssets`.
+fs::path InstallLayout(const fs::path& prefix, bool withAssets) {
+    fs::create_directories(prefix / SCRAMBLE_INSTALL_BINDIR);
+    std::ofstream(prefix / SCRAMBLE_INSTALL_BINDIR / "scramble") << "program";
+    if (withAssets) fs::create_directories(prefix / SCRAMBLE_INSTALL_DATADIR / "Managers");
+    return prefix / SCRAMBLE_INSTALL_BINDIR / "scramble";
+}
+
+TEST(AssetsDirOfProgram, AnInstalledProgramFindsTheContentOfItsOwnPrefixWhereverThatIs) {
+    testing::TempDir temp;
+    for (const char* prefix : {"usr", "opt/scramble", "home/player/.local"}) {
+        fs::path program = InstallLayout(temp.Path() / prefix, true);
+        EXPECT_EQ(GameApp::AssetsDirOfProgram(program), temp.Path() / prefix / SCRAMBLE_INSTALL_DATADIR)
+            << prefix;
+    }
+}
+
+TEST(AssetsDirOfProgram, AnInstalledProgramWithoutItsContentNeverFallsBackOnTheSourceTree) {
+    testing::TempDir temp;
+    fs::path program = InstallLayout(temp.Path() / "usr", false);
+    fs::path found = GameApp::AssetsDirOfProgram(program);
+    EXPECT_EQ(found, temp.Path() / "usr" / SCRAMBLE_INSTALL_DATADIR);
+    EXPECT_NE(found, fs::path(SCRAMBLE_SOURCE_ASSETS));
+}
+
+TEST(AssetsDirOfProgram, AProgramStillInItsBuildFolderPlaysTheSourceTreesContent) {
+    // This test program lives in the build folder the game was built in.
+    fs::path program = BuildInfo::ProgramPath();
+    ASSERT_FALSE(program.empty());
+    EXPECT_TRUE(BuildInfo::IsInBuildTree(program));
+    EXPECT_EQ(GameApp::AssetsDirOfProgram(program), fs::path(SCRAMBLE_SOURCE_ASSETS));
+    EXPECT_FALSE(BuildInfo::IsInBuildTree(fs::path(SCRAMBLE_SOURCE_ASSETS).parent_path() / "scramble"));
 }
 
 TEST_F(GameAppBoot, AwardSavedDuringAGameSurvivesTheProcessBeingKilledRightAfter) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/GameApp.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -127,6 +128,7 @@ TEST_F(HeadlessRun, GamesInARowKeepTheFieldSizesAndSaveExactlyTheAwards) {
                 EXPECT_EQ(previous["player"], "eliminated") << line;
             }
             EXPECT_EQ(line["money_awarded"], gameAwards) << line;
+            EXPECT_EQ(line["version"], BuildInfo::Version()) << line;
             // What the game saved is what it had plus what it paid, nothing more.
             EXPECT_EQ(line["money"].get<int>(), savedBefore + gameAwards) << line;
             savedBefore = line["money"];
