@@ -58,22 +58,6 @@ using Screen = GameWatcher::Screen;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kW = 640, kH = 360;
 
-// Two faults that this test meets are mended on other branches. Until those are merged the checks
-// below only print what they saw; the lead sets these to true after the merge.
-/// Contestants hidden or frozen on the line-up (the gameplay branch).
-constexpr bool kIsLineUpMended = false;
-/// A double press of the store's PLAY joins the field twice (the store branch).
-constexpr bool kIsDoublePlayMended = false;
-
-/// Checks `actual == expected` where the fault is mended here; elsewhere prints what was seen.
-void ExpectOnceMended(bool isMended, int actual, int expected, const std::string& what) {
-    if (isMended) {
-        EXPECT_EQ(actual, expected) << what;
-    } else if (actual != expected) {
-        std::printf("[ known ] %s: %d, not %d (mended on another branch)\n", what.c_str(), actual, expected);
-    }
-}
-
 /// One full-screen ad as it came up.
 struct CardShown {
     PresentedAd kind;
@@ -396,10 +380,10 @@ protected:
         PlayGameTime(0.5);
         for (auto [animator, time] : poses) frozen += animator->StateTime() <= time;
         EXPECT_GT(checked, 0);
-        ExpectOnceMended(kIsLineUpMended, hidden, 0, "contestants hidden on the line-up");
-        ExpectOnceMended(kIsLineUpMended, frozen, 0, "contestants frozen on the line-up");
+        EXPECT_EQ(hidden, 0) << "contestants hidden on the line-up";
+        EXPECT_EQ(frozen, 0) << "contestants frozen on the line-up";
         // A doubled field has more bots than stands.
-        ExpectOnceMended(kIsDoublePlayMended || game == 1, offStand, 0, "contestants off their stands");
+        EXPECT_EQ(offStand, 0) << "contestants off their stands";
     }
 
     TempDir dir;
@@ -442,9 +426,8 @@ TEST_F(WholeGamesTest, TwoGamesFromTheMenuBackToTheMenuWithTheAdsAtTheirMoments)
         PlayGameTime(0.6);
         ExpectAvatarAt("joining screen", {0, 0, -5});
         ASSERT_TRUE(Until([&] { return watcher->CurrentScreen() == Screen::Announcement; }, 60));
-        ExpectOnceMended(kIsDoublePlayMended || game == 1, int(EnemyManager::Instance()->enemyList.size()),
-                         29,
-                         "bots in the field after PLAY pressed " + std::string(game == 1 ? "once" : "twice"));
+        EXPECT_EQ(int(EnemyManager::Instance()->enemyList.size()), 29)
+            << "bots in the field after PLAY pressed " << (game == 1 ? "once" : "twice");
 
         for (int round = 1;; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));

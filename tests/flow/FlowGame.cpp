@@ -57,6 +57,7 @@ void FlowGame::SetUp() {
     options.seed = Seed();
     options.assetsDir = assets;
     options.dataDir = dir.Path() / "data";
+    if (!IsAdCapped()) options.adCapSeconds = 0;
     app = std::make_unique<GameApp>(options);
     auto booted = app->Boot();
     ASSERT_TRUE(booted.Ok()) << booted.Message();

@@ -29,6 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual uint64_t Seed() const { return 1; }
+    /// Whether the offline ad network caps interstitials as it does in play; a test of when the
+    /// menus ask for one turns it off.
+    virtual bool IsAdCapped() const { return true; }
 
     Engine& engine() { return app->GetEngine(); }
     void Frame();

@@ -23,6 +23,8 @@ namespace {
 
 class MainMenuPanelTest : public testing::FlowGame {
 protected:
+    // Whether the store's opening runs twice shows by its interstitial.
+    bool IsAdCapped() const override { return false; }
     MainMenuPanel& menu() { return *MainMenuPanel::Instance(); }
     Button* ButtonNamed(const std::string& name) { return ButtonIn(menu().Object(), name); }
     static Button* ButtonIn(SceneObject& panel, const std::string& name) {
