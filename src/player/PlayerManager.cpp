@@ -1,5 +1,6 @@
 #include "player/PlayerManager.h"
 
+#include "platform/scene/FieldRules.h"
 
 #include "costumes/CostumeManager.h"
 #include "flow/StageManager.h"
@@ -303,8 +304,8 @@ void PlayerManager::DeductMoney(int amount) {
 
 void PlayerManager::Register(ComponentRegistry& registry) {
     registry.Register<PlayerManager>("PlayerManager")
-        .Field("level", &PlayerManager::level)
-        .Field("experience", &PlayerManager::experience)
+        .Field("level", &PlayerManager::level, Rules::Positive())
+        .Field("experience", &PlayerManager::experience, Rules::NotNegative())
         .Field("standTemplate", &PlayerManager::standTemplate)
         .Field("crownTemplate", &PlayerManager::crownTemplate)
         .Field("startBackgroundTemplate", &PlayerManager::startBackgroundTemplate)

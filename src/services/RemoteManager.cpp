@@ -1,5 +1,7 @@
 #include "services/RemoteManager.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -123,8 +125,8 @@ Sequence RemoteManager::DownloadFileAndScanAsync() {
 void RemoteManager::Register(ComponentRegistry& registry) {
     registry.Register<RemoteManager>("RemoteManager")
         .Field("urlSite", &RemoteManager::urlSite)
-        .Field("connectTimeoutSeconds", &RemoteManager::connectTimeoutSeconds)
-        .Field("timeoutSeconds", &RemoteManager::timeoutSeconds);
+        .Field("connectTimeoutSeconds", &RemoteManager::connectTimeoutSeconds, Rules::Positive())
+        .Field("timeoutSeconds", &RemoteManager::timeoutSeconds, Rules::Positive());
 }
 
 }  // namespace scramble
