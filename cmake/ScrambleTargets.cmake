@@ -3,7 +3,7 @@ add_library(scramble_options INTERFACE)
 target_compile_options(scramble_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-unused-parameter
   # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation.
-  -Wno-restrict
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   # Fused multiply-adds in inline maths (ours and Bullet's) would make runs differ bit for bit.
   -ffp-contract=off)
 if(SCRAMBLE_WERROR)

@@ -22,25 +22,6 @@ bool IsPlainHttp(std::string_view url) {
     return true;
 }
 
-// Lines at every '\n', entries at every '-', in order; nothing trimmed.
-bool ListHolds(std::string_view text, std::string_view code) {
-    for (size_t lineStart = 0;;) {
-        size_t lineEnd = text.find('\n', lineStart);
-        std::string_view line =
-            text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
-        for (size_t entryStart = 0;;) {
-            size_t entryEnd = line.find('-', entryStart);
-            if (line.substr(entryStart,
-                            entryEnd == std::string_view::npos ? line.npos : entryEnd - entryStart) == code)
-                return true;
-            if (entryEnd == std::string_view::npos) break;
-            entryStart = entryEnd + 1;
-        }
-        if (lineEnd == std::string_view::npos) return false;
-        lineStart = lineEnd + 1;
-    }
-}
-
 }  // namespace
 
 const std::map<std::string, std::string> RemoteManager::COUTRY_CODES = {
@@ -88,6 +69,25 @@ const std::map<std::string, std::string> RemoteManager::COUTRY_CODES = {
     {"ChineseTraditional", "CN"},
     {"Unknown", "US"},
 };
+
+// Lines at every '\n', entries at every '-', in order; nothing trimmed.
+bool RemoteManager::ListHolds(std::string_view text, std::string_view code) {
+    for (size_t lineStart = 0;;) {
+        size_t lineEnd = text.find('\n', lineStart);
+        std::string_view line =
+            text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
+        for (size_t entryStart = 0;;) {
+            size_t entryEnd = line.find('-', entryStart);
+            if (line.substr(entryStart,
+                            entryEnd == std::string_view::npos ? line.npos : entryEnd - entryStart) == code)
+                return true;
+            if (entryEnd == std::string_view::npos) break;
+            entryStart = entryEnd + 1;
+        }
+        if (lineEnd == std::string_view::npos) return false;
+        lineStart = lineEnd + 1;
+    }
+}
 
 void RemoteManager::Create() {
     StartSequence(DownloadFileAndScanAsync());

@@ -15,8 +15,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Ref.h"
@@ -60,6 +60,8 @@ private:
 
 /// Waits `seconds` of game time (resumes in the first frame at or after that moment).
 struct Seconds {
+    // Spelled out: clang 14, which builds the fuzzers, has no parenthesised aggregate initialisation.
+    explicit Seconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
