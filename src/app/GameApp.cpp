@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Template.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SystemLanguage.h"
@@ -93,6 +94,20 @@ Expected<bool> GameApp::Boot() {
     for (const auto& path : paths) {
         auto loaded = library.Load(path);
         if (!loaded) return Error{loaded.Message()};
+    }
+    // Managers and panels are made from their templates on first use, some only deep into a game
+    // (the waiting panel at the first round end); a missing one must stop the run here instead.
+    for (const auto& kind : ComponentRegistry::Get().Kinds()) {
+        if (kind->templatePath.empty()) continue;
+        auto loaded = library.Load(kind->templatePath);
+        if (!loaded) return Error{loaded.Message() + " (the game makes its " + kind->name + " from it)"};
+        const auto& nodes = loaded.Value()->Nodes();
+        if (nodes.empty() || nodes.front().components.empty() ||
+            nodes.front().components.front().kind != kind.get())
+            return Error{"assets/" + kind->templatePath + ".json: object '" +
+                         (nodes.empty() ? kind->name : nodes.front().path) +
+                         "': the first component must be a " + kind->name +
+                         ", which the game makes from this template"};
     }
     return true;
 }

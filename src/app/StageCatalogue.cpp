@@ -8,20 +8,6 @@ namespace scramble {
 namespace {
 constexpr const char* kStageManagerPath = "Managers/StageManager";
 
-// The value a field of the root's first component of `kind` ends up with: later layers are the
-// "set" overrides of a copying template, so the last one that holds the field wins.
-const Json* RootField(const Template& t, std::string_view kind, std::string_view field) {
-    if (t.Nodes().empty()) return nullptr;
-    const Json* found = nullptr;
-    for (const auto& entry : t.Nodes().front().components) {
-        if (entry.kind->name != kind) continue;
-        for (const auto& layer : entry.layers)
-            if (auto it = layer.fields->find(field); it != layer.fields->end()) found = &*it;
-        break;
-    }
-    return found;
-}
-
 std::string LastPart(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -31,7 +17,7 @@ std::string LastPart(const std::string& path) {
 Expected<StageCatalogue> StageCatalogue::Load(TemplateLibrary& templates) {
     auto manager = templates.Load(kStageManagerPath);
     if (!manager) return Error{manager.Message()};
-    const Json* pools = RootField(*manager.Value(), "StageManager", "stageDict");
+    const Json* pools = manager.Value()->RootValue("StageManager", "stageDict");
     if (!pools || !pools->is_object())
         return Error{std::string(kStageManagerPath) +
                      ": the StageManager has no stage catalogue ('stageDict')"};
@@ -47,14 +33,14 @@ Expected<StageCatalogue> StageCatalogue::Load(TemplateLibrary& templates) {
             entry.path = item.get<std::string>();
             auto stage = templates.Load(entry.path);
             if (!stage) return Error{stage.Message()};
-            const Json* name = RootField(*stage.Value(), "StageObject", "stageName");
+            const Json* name = stage.Value()->RootValue("StageObject", "stageName");
             if (!name || !name->is_string())
                 return Error{entry.path + ": the stage's root has no StageObject with a 'stageName'"};
             entry.name = name->get<std::string>();
-            if (const Json* kind = RootField(*stage.Value(), "StageObject", "isElimination");
+            if (const Json* kind = stage.Value()->RootValue("StageObject", "isElimination");
                 kind && kind->is_boolean())
                 entry.isElimination = kind->get<bool>();
-            if (const Json* timer = RootField(*stage.Value(), "StageObject", "stageTimer");
+            if (const Json* timer = stage.Value()->RootValue("StageObject", "stageTimer");
                 timer && timer->is_number_integer())
                 entry.timer = timer->get<int>();
             catalogue.entries.push_back(std::move(entry));

@@ -6,8 +6,10 @@
 #include "flow/RankManager.h"
 #include "flow/StageManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/mover/CharacterMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldRules.h"
 #include "platform/tween/Tweens.h"
 #include "player/CheckpointObject.h"
 #include "player/SimpleCharacterController.h"
@@ -155,7 +157,10 @@ void EnemyManager::SelectEnemiesNext() {
 }
 
 void EnemyManager::Register(ComponentRegistry& registry) {
-    registry.Register<EnemyManager>("EnemyManager").Field("enemyTemplate", &EnemyManager::enemyTemplate);
+    // Every bot is a copy: anything but a contestant (a whole stage, say) would be copied 29 times.
+    registry.Register<EnemyManager>("EnemyManager")
+        .Field("enemyTemplate", &EnemyManager::enemyTemplate,
+               Rules::RootCarries<EnemyObject, SimpleCharacterController, CharacterMover>("a contestant"));
 }
 
 }  // namespace scramble

@@ -1,5 +1,7 @@
 #include "costumes/CostumeScriptable.h"
 
+#include "platform/scene/FieldRules.h"
+
 namespace scramble {
 
 bool FieldCodec<CostumeScriptable>::Decode(const Json& j, DecodeContext& ctx, CostumeScriptable& out) {
@@ -10,7 +12,8 @@ bool FieldCodec<CostumeScriptable>::Decode(const Json& j, DecodeContext& ctx, Co
         if (it.key() == "costumeObject")
             ok = FieldCodec<TemplateRef>::Decode(it.value(), ctx, record.costumeObject);
         else if (it.key() == "cost")
-            ok = FieldCodec<int>::Decode(it.value(), ctx, record.cost);
+            ok = FieldCodec<int>::Decode(it.value(), ctx, record.cost) &&
+                 Rules::NotNegative()(record.cost, ctx);
         else if (it.key() == "id")
             ok = FieldCodec<std::string>::Decode(it.value(), ctx, record.id);
         else

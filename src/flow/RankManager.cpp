@@ -1,5 +1,7 @@
 #include "flow/RankManager.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "bots/EnemyManager.h"
 #include "flow/StageManager.h"
 #include "flow/panels/ControlPanel.h"
@@ -150,11 +152,11 @@ void RankManager::ResetStage() {
 
 void RankManager::Register(ComponentRegistry& registry) {
     registry.Register<RankManager>("RankManager")
-        .Field("qualifiedPlayers", &RankManager::qualifiedPlayers)
-        .Field("maxQualifiedPlayers", &RankManager::maxQualifiedPlayers)
-        .Field("eliminatedPlayers", &RankManager::eliminatedPlayers)
-        .Field("maxEliminatedPlayers", &RankManager::maxEliminatedPlayers)
-        .Field("totalPlayers", &RankManager::totalPlayers);
+        .Field("qualifiedPlayers", &RankManager::qualifiedPlayers, Rules::NotNegative())
+        .Field("maxQualifiedPlayers", &RankManager::maxQualifiedPlayers, Rules::NotNegative())
+        .Field("eliminatedPlayers", &RankManager::eliminatedPlayers, Rules::NotNegative())
+        .Field("maxEliminatedPlayers", &RankManager::maxEliminatedPlayers, Rules::NotNegative())
+        .Field("totalPlayers", &RankManager::totalPlayers, Rules::NotNegative());
 }
 
 }  // namespace scramble

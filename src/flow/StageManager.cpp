@@ -1,5 +1,7 @@
 #include "flow/StageManager.h"
 
+#include <algorithm>
+
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
 #include "flow/RankManager.h"
@@ -13,6 +15,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldRules.h"
 #include "platform/scene/Template.h"
 #include "platform/tween/Tweens.h"
 #include "player/CheckpointObject.h"
@@ -35,19 +38,77 @@ constexpr float kFallImpulse = 5;
 
 // The stage name authored on a stage template, read without copying the course: the draw of the
 // next stage may look at several templates before it takes one.
+std::string StageNameOf(const Template& stage) {
+    const Json* name = stage.RootValue("StageObject", "stageName");
+    return name && name->is_string() ? name->get<std::string>() : std::string();
+}
+
 std::string StageNameOf(const TemplateRef& ref) {
     auto loaded = Engine::Current().Templates().Load(ref.path);
-    if (!loaded || loaded.Value()->Nodes().empty()) return {};
-    std::string name;
-    for (const auto& entry : loaded.Value()->Nodes().front().components) {
-        if (entry.kind->name != "StageObject") continue;
-        // Later layers are the "set" overrides of a copying template; the last word wins.
-        for (const auto& layer : entry.layers)
-            if (auto it = layer.fields->find("stageName"); it != layer.fields->end() && it->is_string())
-                name = it->get<std::string>();
-        break;
+    return loaded ? StageNameOf(*loaded.Value()) : std::string();
+}
+
+// The line-up places the field on its stands, one per contestant.
+constexpr size_t kStands = 30;
+
+// The catalogue as a whole game needs it: a non-empty pool for each of rounds 1 to 3, each entry a
+// stage template with a name and a first checkpoint, and for every stage a round may end on, a stage
+// of another name in the next round's pool (else the draw after it would never end).
+bool CheckPools(const std::map<int, std::vector<TemplateRef>>& pools, DecodeContext& ctx) {
+    for (const auto& [round, pool] : pools)
+        if (round < 1 || round > 3)
+            return ctx.error = "key '" + std::to_string(round) + "': rounds are numbered 1 to 3", false;
+    std::map<int, std::vector<std::string>> names;
+    for (int round = 1; round <= 3; ++round) {
+        auto it = pools.find(round);
+        if (it == pools.end() || it->second.empty())
+            return ctx.error = "round " + std::to_string(round) +
+                               " has no stage: author a pool of stage templates "
+                               "under the key '" +
+                               std::to_string(round) + "'",
+                   false;
+        for (size_t i = 0; i < it->second.size(); ++i) {
+            std::string where = "key '" + std::to_string(round) + "', entry " + std::to_string(i) + ": ";
+            const Template* stage = Rules::Referenced(it->second[i], ctx);
+            if (!stage) return ctx.error = where + "expected a stage template, got null", false;
+            if (!Rules::RootCarriesAll(*stage, {Rules::KindTestOf<StageObject>()}, "a stage", ctx))
+                return ctx.error = where + ctx.error, false;
+            std::string name = StageNameOf(*stage);
+            if (name.empty())
+                return ctx.error =
+                           where + "'" + stage->ResourcePath() + "' has no stageName on its StageObject",
+                       false;
+            const Json* first = stage->RootValue("StageObject", "firstCheckpointObject");
+            if (!first || first->is_null())
+                return ctx.error = where + "'" + stage->ResourcePath() +
+                                   "' has no firstCheckpointObject on its StageObject",
+                       false;
+            names[round].push_back(name);
+        }
     }
-    return name;
+    for (int round = 1; round <= 2; ++round)
+        for (const std::string& name : names[round]) {
+            const auto& next = names[round + 1];
+            if (std::any_of(next.begin(), next.end(), [&](const std::string& n) { return n != name; }))
+                continue;
+            return ctx.error = "key '" + std::to_string(round + 1) + "': after '" + name + "' in round " +
+                               std::to_string(round) + " the draw needs a stage of another name in round " +
+                               std::to_string(round + 1) + ", and its pool holds only '" + name + "'",
+                   false;
+        }
+    return true;
+}
+
+bool CheckLineUp(const TemplateRef& ref, DecodeContext& ctx) {
+    const Template* lineUp = Rules::Referenced(ref, ctx);
+    if (!lineUp) return true;
+    if (!Rules::RootCarriesAll(*lineUp, {Rules::KindTestOf<RankingObject>()}, "a line-up", ctx)) return false;
+    const Json* stands = lineUp->RootValue("RankingObject", "spawnPositionRankList");
+    size_t count = stands && stands->is_array() ? stands->size() : 0;
+    if (count >= kStands) return true;
+    ctx.error = "'" + ref.path + "' has " + std::to_string(count) +
+                " stands in its spawnPositionRankList, and the field needs " + std::to_string(kStands);
+    return false;
 }
 
 Animator* ControllerAnimator(EnemyObject& bot) {
@@ -279,8 +340,8 @@ void StageManager::FallOff() {
 
 void StageManager::Register(ComponentRegistry& registry) {
     registry.Register<StageManager>("StageManager")
-        .Field("stageDict", &StageManager::stageDict)
-        .Field("rankingTemplate", &StageManager::rankingTemplate);
+        .Field("stageDict", &StageManager::stageDict, CheckPools)
+        .Field("rankingTemplate", &StageManager::rankingTemplate, CheckLineUp);
 }
 
 }  // namespace scramble

@@ -1,5 +1,7 @@
 #include "obstacles/BombObject.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <vector>
 
 #include "obstacles/Contestants.h"
@@ -56,8 +58,8 @@ void BombObject::Detonate() {
 
 void BombObject::Register(ComponentRegistry& r) {
     r.Register<BombObject>("BombObject")
-        .Field("bombRadius", &BombObject::bombRadius)
-        .Field("bombForce", &BombObject::bombForce)
+        .Field("bombRadius", &BombObject::bombRadius, Rules::Positive())
+        .Field("bombForce", &BombObject::bombForce, Rules::NotNegative())
         .Field("explosionTemplate", &BombObject::explosionTemplate);
 }
 

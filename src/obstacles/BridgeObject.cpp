@@ -1,5 +1,7 @@
 #include "obstacles/BridgeObject.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -26,7 +28,7 @@ void BridgeObject::MoveBridge() {
 void BridgeObject::Register(ComponentRegistry& r) {
     r.Register<BridgeObject>("BridgeObject")
         .Field("bridges", &BridgeObject::bridges)
-        .Field("timer", &BridgeObject::timer);
+        .Field("timer", &BridgeObject::timer, Rules::Positive());
 }
 
 }  // namespace scramble

@@ -1,5 +1,7 @@
 #include "obstacles/MatchLevelObject.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <algorithm>
 
 #include "bots/EnemyObject.h"
@@ -155,7 +157,7 @@ void MatchLevelObject::Register(ComponentRegistry& r) {
         .Field("matchIndicatorObjects", &MatchLevelObject::matchIndicatorObjects)
         .Field("matchGroundObjects", &MatchLevelObject::matchGroundObjects)
         .Field("matchSprites", &MatchLevelObject::matchSprites)
-        .Field("maxMatchCount", &MatchLevelObject::maxMatchCount);
+        .Field("maxMatchCount", &MatchLevelObject::maxMatchCount, Rules::Positive());
 }
 
 }  // namespace scramble

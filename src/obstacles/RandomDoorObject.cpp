@@ -1,5 +1,7 @@
 #include "obstacles/RandomDoorObject.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <algorithm>
 
 #include "obstacles/PillowObject.h"
@@ -49,7 +51,7 @@ void RandomDoorObject::Register(ComponentRegistry& r) {
     r.Register<RandomDoorObject>("RandomDoorObject")
         .Field("doorObjectList", &RandomDoorObject::doorObjectList)
         .Field("nextAgentTransform", &RandomDoorObject::nextAgentTransform)
-        .Field("doorCount", &RandomDoorObject::doorCount);
+        .Field("doorCount", &RandomDoorObject::doorCount, Rules::Positive());
 }
 
 }  // namespace scramble

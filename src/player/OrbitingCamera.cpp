@@ -1,5 +1,7 @@
 #include "player/OrbitingCamera.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <algorithm>
 
 #include "flow/panels/ControlPanel.h"
@@ -43,7 +45,7 @@ void OrbitingCamera::ResetCamera() {
 void OrbitingCamera::Register(ComponentRegistry& registry) {
     registry.Register<OrbitingCamera>("OrbitingCamera")
         .Field("target", &OrbitingCamera::target)
-        .Field("distance", &OrbitingCamera::distance)
+        .Field("distance", &OrbitingCamera::distance, Rules::Positive())
         .Field("sensitivity", &OrbitingCamera::sensitivity)
         .Field("yRot", &OrbitingCamera::yRot)
         .Field("xRot", &OrbitingCamera::xRot);

@@ -1,5 +1,7 @@
 #include "player/PlayerManager.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "costumes/CostumeManager.h"
 #include "flow/StageManager.h"
 #include "flow/panels/ControlPanel.h"
@@ -18,9 +20,30 @@
 #include "shell/Constants.h"
 #include "shell/PlayerPrefs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/Log.h"
+
 namespace scramble {
 
 namespace {
+// Wins and money count up from 0; a saved negative count (an edited save) cannot be used.
+int SavedCount(std::string_view key) {
+    int value = PlayerPrefs::GetInt(key, 0);
+    if (value >= 0) return value;
+    Log::Diag("prefs", "\"" + std::string(key) + "\" holds " + std::to_string(value) +
+                           ", but it is never negative; the game counts from 0 instead.");
+    return 0;
+}
+
+// A count after a change, computed wide: it stops at the largest int instead of wrapping round to a
+// negative one, and never goes below 0.
+int Saturated(int64_t count) {
+    return int(std::clamp<int64_t>(count, 0, std::numeric_limits<int>::max()));
+}
+
 SceneObject* Copy(const TemplateRef& ref) {
     return ref.IsSet() ? &Engine::Current().Templates().Instantiate(ref) : nullptr;
 }
@@ -50,9 +73,17 @@ void PlayerManager::Awake() {
     characterObject = scene.Find("My Character");
     if (orbitingCamera) orbitingCamera->SetEnabled(false);
 
-    winCount = PlayerPrefs::GetInt(Constants::WinKey, 0);
-    money = PlayerPrefs::GetInt(Constants::MoneyKey, 0);
-    costumeKey = PlayerPrefs::GetString(Constants::CostumeIndexKey, "costume_1");
+    winCount = SavedCount(Constants::WinKey);
+    money = SavedCount(Constants::MoneyKey);
+    costumeKey = PlayerPrefs::GetString(Constants::CostumeIndexKey, Constants::DefaultCostumeId);
+    // A stale or edited save would leave the avatar without a body.
+    if (CostumeManager* costumes = CostumeManager::Instance();
+        costumes && !costumes->costumeObjectDict.count(costumeKey)) {
+        Log::Diag("prefs", "\"" + std::string(Constants::CostumeIndexKey) + "\" holds \"" + costumeKey +
+                               "\", which names no costume of the catalogue; the avatar wears \"" +
+                               std::string(Constants::DefaultCostumeId) + "\" instead.");
+        costumeKey = Constants::DefaultCostumeId;
+    }
 
     standObject = Copy(standTemplate);
     startBackground = Copy(startBackgroundTemplate);
@@ -248,7 +279,7 @@ void PlayerManager::Champion() {
     // The title's prize and the title itself are saved together: a crash in between must not leave
     // one without the other.
     PlayerPrefs::Atomically([this] {
-        winCount += 1;
+        winCount = Saturated(int64_t(winCount) + 1);
         playerIsChampion = true;
         AddMoney(200);
         AddExperience(400);
@@ -269,19 +300,19 @@ void PlayerManager::AddExperience(int amount) {
 bool PlayerManager::IsEnough(int cost) const { return money >= cost; }
 
 void PlayerManager::AddMoney(int amount) {
-    money += amount;
+    money = Saturated(int64_t(money) + amount);
     PlayerPrefs::SetInt(Constants::MoneyKey, money);
 }
 
 void PlayerManager::DeductMoney(int amount) {
-    money = std::max(0, money - amount);
+    money = Saturated(int64_t(money) - amount);
     PlayerPrefs::SetInt(Constants::MoneyKey, money);
 }
 
 void PlayerManager::Register(ComponentRegistry& registry) {
     registry.Register<PlayerManager>("PlayerManager")
-        .Field("level", &PlayerManager::level)
-        .Field("experience", &PlayerManager::experience)
+        .Field("level", &PlayerManager::level, Rules::Positive())
+        .Field("experience", &PlayerManager::experience, Rules::NotNegative())
         .Field("standTemplate", &PlayerManager::standTemplate)
         .Field("crownTemplate", &PlayerManager::crownTemplate)
         .Field("startBackgroundTemplate", &PlayerManager::startBackgroundTemplate)

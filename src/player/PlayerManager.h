@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/Template.h"
+#include "shell/Constants.h"
 #include "shell/MonoManager.h"
 
 namespace scramble {
@@ -25,7 +26,7 @@ public:
     int winCount = 0;
     int money = 0;
     /// Id of the selected costume.
-    std::string costumeKey = "costume_1";
+    std::string costumeKey = std::string(Constants::DefaultCostumeId);
     OrbitingCamera* orbitingCamera = nullptr;
     Ref<SceneObject> characterObject;
     Ref<SceneObject> standObject, crownObject, startBackground, joinBackground, confettiObject;

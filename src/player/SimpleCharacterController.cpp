@@ -1,5 +1,7 @@
 #include "player/SimpleCharacterController.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <cmath>
 
 #include "bots/EnemyObject.h"
@@ -210,9 +212,9 @@ void SimpleCharacterController::StopBotNavigation() {
 
 void SimpleCharacterController::Register(ComponentRegistry& registry) {
     registry.Register<SimpleCharacterController>("SimpleCharacterController")
-        .Field("moveSpeed", &SimpleCharacterController::moveSpeed)
-        .Field("jumpSpeed", &SimpleCharacterController::jumpSpeed)
-        .Field("rotationSpeed", &SimpleCharacterController::rotationSpeed)
+        .Field("moveSpeed", &SimpleCharacterController::moveSpeed, Rules::NotNegative())
+        .Field("jumpSpeed", &SimpleCharacterController::jumpSpeed, Rules::NotNegative())
+        .Field("rotationSpeed", &SimpleCharacterController::rotationSpeed, Rules::NotNegative())
         .Field("gravity", &SimpleCharacterController::gravity)
         .Field("mover", &SimpleCharacterController::mover)
         .Field("groundDetector", &SimpleCharacterController::groundDetector)

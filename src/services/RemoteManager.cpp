@@ -1,5 +1,7 @@
 #include "services/RemoteManager.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -18,25 +20,6 @@ bool IsPlainHttp(std::string_view url) {
     for (size_t i = 0; i < scheme.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
     return true;
-}
-
-// Lines at every '\n', entries at every '-', in order; nothing trimmed.
-bool ListHolds(std::string_view text, std::string_view code) {
-    for (size_t lineStart = 0;;) {
-        size_t lineEnd = text.find('\n', lineStart);
-        std::string_view line =
-            text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
-        for (size_t entryStart = 0;;) {
-            size_t entryEnd = line.find('-', entryStart);
-            if (line.substr(entryStart,
-                            entryEnd == std::string_view::npos ? line.npos : entryEnd - entryStart) == code)
-                return true;
-            if (entryEnd == std::string_view::npos) break;
-            entryStart = entryEnd + 1;
-        }
-        if (lineEnd == std::string_view::npos) return false;
-        lineStart = lineEnd + 1;
-    }
 }
 
 }  // namespace
@@ -87,6 +70,25 @@ const std::map<std::string, std::string> RemoteManager::COUTRY_CODES = {
     {"Unknown", "US"},
 };
 
+// Lines at every '\n', entries at every '-', in order; nothing trimmed.
+bool RemoteManager::ListHolds(std::string_view text, std::string_view code) {
+    for (size_t lineStart = 0;;) {
+        size_t lineEnd = text.find('\n', lineStart);
+        std::string_view line =
+            text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
+        for (size_t entryStart = 0;;) {
+            size_t entryEnd = line.find('-', entryStart);
+            if (line.substr(entryStart,
+                            entryEnd == std::string_view::npos ? line.npos : entryEnd - entryStart) == code)
+                return true;
+            if (entryEnd == std::string_view::npos) break;
+            entryStart = entryEnd + 1;
+        }
+        if (lineEnd == std::string_view::npos) return false;
+        lineStart = lineEnd + 1;
+    }
+}
+
 void RemoteManager::Create() {
     StartSequence(DownloadFileAndScanAsync());
 }
@@ -123,8 +125,8 @@ Sequence RemoteManager::DownloadFileAndScanAsync() {
 void RemoteManager::Register(ComponentRegistry& registry) {
     registry.Register<RemoteManager>("RemoteManager")
         .Field("urlSite", &RemoteManager::urlSite)
-        .Field("connectTimeoutSeconds", &RemoteManager::connectTimeoutSeconds)
-        .Field("timeoutSeconds", &RemoteManager::timeoutSeconds);
+        .Field("connectTimeoutSeconds", &RemoteManager::connectTimeoutSeconds, Rules::Positive())
+        .Field("timeoutSeconds", &RemoteManager::timeoutSeconds, Rules::Positive());
 }
 
 }  // namespace scramble

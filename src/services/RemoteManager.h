@@ -7,6 +7,7 @@
 // by CRLF line ends spoils the last code of its line.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/sequence/Sequence.h"
 #include "shell/MonoManager.h"
@@ -36,6 +37,8 @@ public:
 
     /// The code of a system language name: its table entry, or "XX".
     static std::string CountryCodeOf(const std::string& language);
+    /// True when the list `text` holds `code` as one of its codes (see the format above).
+    static bool ListHolds(std::string_view text, std::string_view code);
 
     static void Register(ComponentRegistry& registry);
 };

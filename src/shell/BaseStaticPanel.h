@@ -16,6 +16,8 @@ void AssignPanelCamera(SceneObject& panelRoot);
 template <class T>
 class BaseStaticPanel : public Component {
 public:
+    /// Where the panel's template lives: "Panels/<ClassName>".
+    static constexpr std::string_view TemplateFolder = "Panels/";
     /// The panel, created hidden on first access.
     static T* Instance() {
         if (T* t = slot.Get()) return t;

@@ -14,6 +14,13 @@ struct Constants {
     static constexpr std::string_view WinKey = "WinCount";
     static constexpr std::string_view MoneyKey = "Money";
     static constexpr std::string_view CostumeIndexKey = "CostumeIndex";
+    static constexpr std::string_view CountryKey = "country";
+    /// The costume worn on a fresh installation, and whenever the saved one names no costume.
+    static constexpr std::string_view DefaultCostumeId = "costume_1";
+
+    /// The keys the game saves under besides the costume ids, which share their key space.
+    static constexpr std::array<std::string_view, 4> FixedSavedKeys = {WinKey, MoneyKey, CostumeIndexKey,
+                                                                       CountryKey};
 
     /// Contestants at the start of a game: the player and the bots that join.
     static constexpr int FieldSize = 30;

@@ -10,6 +10,8 @@ namespace scramble {
 
 class GameManager : public MonoManager<GameManager> {
 public:
+    /// The game manager stands in the game scene; no template of its own makes it.
+    static constexpr std::string_view TemplateFolder = "";
     // Authored on the scene's game manager.
     /// Shortens the joining screen's waits and the rank manager's wait after the player's arrival.
     bool isTesting = false;

@@ -14,6 +14,8 @@ namespace scramble {
 template <class T>
 class MonoManager : public Component {
 public:
+    /// Where the manager's template lives: "Managers/<ClassName>".
+    static constexpr std::string_view TemplateFolder = "Managers/";
     /// The manager, created on first access; nullptr only when its template is missing or its
     /// root's first component is not a T (a set-up fault, logged).
     static T* Instance() {

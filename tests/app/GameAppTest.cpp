@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -139,6 +140,63 @@ TEST(AssetsDirOfProgram, AProgramStillInItsBuildFolderPlaysTheSourceTreesContent
     EXPECT_EQ(GameApp::AssetsDirOfProgram(program), fs::path(SCRAMBLE_SOURCE_ASSETS));
     EXPECT_FALSE(BuildInfo::IsInBuildTree(fs::path(SCRAMBLE_SOURCE_ASSETS).parent_path() / "scramble"));
 }
+
+struct UnusableSaveRow {
+    const char* name;
+    std::function<void(PreferenceStore&)> save;  // what an earlier run (or an editor) left
+    int money, wins;
+    const char* costume;
+    const char* line;  // part of the one [prefs] line the start must write
+};
+
+void PrintTo(const UnusableSaveRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const UnusableSaveRow kUnusableSaves[] = {
+    {"CostumeIndexNamingNoCostume", [](PreferenceStore& s) { s.SetString("CostumeIndex", "costume_99"); }, 0,
+     0, "costume_1",
+     "\"CostumeIndex\" holds \"costume_99\", which names no costume of the catalogue; the avatar "
+     "wears \"costume_1\" instead"},
+    {"CostumeIndexSavedAsANumber", [](PreferenceStore& s) { s.SetInt("CostumeIndex", 4); }, 0, 0, "costume_1",
+     "holds a whole number, not a string"},
+    {"NegativeMoney", [](PreferenceStore& s) { s.SetInt("Money", -40); }, 0, 0, "costume_1",
+     "\"Money\" holds -40, but it is never negative"},
+    {"MoneySavedAsText", [](PreferenceStore& s) { s.SetString("Money", "a lot"); }, 0, 0, "costume_1",
+     "\"Money\" in "},
+    {"NegativeWins",
+     [](PreferenceStore& s) {
+         s.SetInt("WinCount", -1);
+         s.SetInt("Money", 70);
+         s.SetString("CostumeIndex", "costume_5");
+     },
+     70, 0, "costume_5", "\"WinCount\" holds -1"},
+};
+
+class GameAppUnusableSave : public GameAppBoot, public ::testing::WithParamInterface<UnusableSaveRow> {};
+
+TEST_P(GameAppUnusableSave, StartsWithASafeValueAndSaysSoInOneLine) {
+    GetParam().save(*std::make_unique<PreferenceStore>(temp.Path() / "data"));
+    Log::Clear();
+    GameApp app(Options());
+    ASSERT_TRUE(app.Boot().Ok());
+    ASSERT_TRUE(app.StartGame().Ok());
+    app.GetEngine().Frame(1.0f / 60.0f);
+
+    PlayerManager& player = *PlayerManager::Existing();
+    EXPECT_EQ(player.money, GetParam().money);
+    EXPECT_EQ(player.winCount, GetParam().wins);
+    EXPECT_EQ(player.costumeKey, GetParam().costume);
+    EXPECT_TRUE(player.currentCostumeObject) << "the avatar has no body";
+    std::vector<std::string> lines;
+    for (const auto& line : Log::DiagLines())
+        if (line.rfind("[prefs] ", 0) == 0) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(GetParam().line), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameAppUnusableSave, ::testing::ValuesIn(kUnusableSaves),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(GameAppBoot, AwardSavedDuringAGameSurvivesTheProcessBeingKilledRightAfter) {
     AppOptions options = Options();

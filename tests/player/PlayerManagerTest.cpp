@@ -2,6 +2,9 @@
 // body on the avatar, and what each screen does with the avatar, its physics and the display objects.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "FlowGame.h"
 #include "flow/RankManager.h"
 #include "flow/StageManager.h"
@@ -67,6 +70,37 @@ TEST_F(PlayerManagerTest, MoneyIsSavedAfterEveryChangeAndNeverGoesBelowZero) {
     player().DeductMoney(50);
     EXPECT_EQ(player().money, 0);
     EXPECT_EQ(SavedStore()->GetInt("Money", -1), 0);
+}
+
+TEST_F(PlayerManagerTest, MoneyAndWinsStopAtTheirLargestValueInsteadOfTurningNegative) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Row {
+        const char* what;
+        int before;
+        std::function<void(PlayerManager&)> change;
+        int after;
+    };
+    const Row rows[] = {
+        {"award past the top", kMost - 5, [](PlayerManager& p) { p.AddMoney(200); }, kMost},
+        {"award at the top", kMost, [](PlayerManager& p) { p.AddMoney(1); }, kMost},
+        {"deduction of the lowest int", 10,
+         [](PlayerManager& p) { p.DeductMoney(std::numeric_limits<int>::min()); }, kMost},
+        {"deduction of the largest int", kMost, [](PlayerManager& p) { p.DeductMoney(kMost); }, 0},
+    };
+    for (const Row& row : rows) {
+        player().money = row.before;
+        row.change(player());
+        EXPECT_EQ(player().money, row.after) << row.what;
+        EXPECT_EQ(SavedStore()->GetInt("Money", -1), row.after) << row.what;
+    }
+
+    player().winCount = kMost;
+    player().money = kMost;
+    EnterRound(3, kRace);
+    RankManager::Instance()->InGoal(true);
+    ASSERT_TRUE(RunUntil([] { return GameStatsPanel::Instance()->IsActive(); }, 6));
+    EXPECT_EQ(SavedStore()->GetInt("WinCount", -1), kMost);
+    EXPECT_EQ(SavedStore()->GetInt("Money", -1), kMost);
 }
 
 TEST_F(PlayerManagerTest, AFreshInstallationStartsWithNoWinsNoMoneyAndTheFirstCostumeAndWritesNothing) {

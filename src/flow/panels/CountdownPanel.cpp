@@ -1,5 +1,7 @@
 #include "flow/panels/CountdownPanel.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <cmath>
 
 #include "flow/StageManager.h"
@@ -43,7 +45,7 @@ void CountdownPanel::Close() {
 void CountdownPanel::Register(ComponentRegistry& registry) {
     registry.Register<CountdownPanel>("CountdownPanel")
         .Field("timerText", &CountdownPanel::timerText)
-        .Field("timer", &CountdownPanel::timer);
+        .Field("timer", &CountdownPanel::timer, Rules::Positive());
 }
 
 }  // namespace scramble

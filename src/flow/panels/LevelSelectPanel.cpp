@@ -1,5 +1,7 @@
 #include "flow/panels/LevelSelectPanel.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "flow/StageManager.h"
 #include "platform/tween/Tweens.h"
 #include "services/AudioManager.h"
@@ -38,7 +40,7 @@ void LevelSelectPanel::Register(ComponentRegistry& registry) {
     registry.Register<LevelSelectPanel>("LevelSelectPanel")
         .Field("stageNameText", &LevelSelectPanel::stageNameText)
         .Field("stageImage", &LevelSelectPanel::stageImage)
-        .Field("timerClose", &LevelSelectPanel::timerClose);
+        .Field("timerClose", &LevelSelectPanel::timerClose, Rules::Positive());
 }
 
 }  // namespace scramble

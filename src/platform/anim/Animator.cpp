@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <algorithm>
 
 #include "platform/scene/Engine.h"
@@ -77,8 +79,8 @@ int Animator::TriggerCount(std::string_view name) const {
 void Animator::Register(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator")
         .Field("defaultState", &Animator::defaultState)
-        .Field("blendSpeed", &Animator::blendSpeed)
-        .Field("jumpDuration", &Animator::jumpDuration);
+        .Field("blendSpeed", &Animator::blendSpeed, Rules::NotNegative())
+        .Field("jumpDuration", &Animator::jumpDuration, Rules::Positive());
 }
 
 }  // namespace scramble

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 
@@ -52,7 +54,7 @@ void RegisterAudioComponents(ComponentRegistry& r) {
     r.Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
-        .Field("volume", &AudioSource::volume);
+        .Field("volume", &AudioSource::volume, Rules::Between(0, 1));
 }
 
 }  // namespace scramble

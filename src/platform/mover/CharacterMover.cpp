@@ -1,5 +1,7 @@
 #include "platform/mover/CharacterMover.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -450,10 +452,10 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
 
 void CharacterMover::Register(ComponentRegistry& registry) {
     registry.Register<CharacterMover>("CharacterMover")
-        .Field("maxFloorAngle", &CharacterMover::maxFloorAngle)
-        .Field("stepHeight", &CharacterMover::stepHeight)
-        .Field("maxPushSpeed", &CharacterMover::maxPushSpeed)
-        .Field("groundBrake", &CharacterMover::groundBrake)
+        .Field("maxFloorAngle", &CharacterMover::maxFloorAngle, Rules::Between(0, 90))
+        .Field("stepHeight", &CharacterMover::stepHeight, Rules::NotNegative())
+        .Field("maxPushSpeed", &CharacterMover::maxPushSpeed, Rules::NotNegative())
+        .Field("groundBrake", &CharacterMover::groundBrake, Rules::NotNegative())
         .Field("canMove", &CharacterMover::canMove);
 }
 

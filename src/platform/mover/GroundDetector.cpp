@@ -1,5 +1,7 @@
 #include "platform/mover/GroundDetector.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "platform/core/Log.h"
 #include "platform/mover/CharacterMover.h"
 
@@ -35,7 +37,7 @@ bool GroundDetector::DetectGround(GroundInfo& info) {
 
 void GroundDetector::Register(ComponentRegistry& registry) {
     registry.Register<GroundDetector>("GroundDetector")
-        .Field("tolerance", &GroundDetector::tolerance)
+        .Field("tolerance", &GroundDetector::tolerance, Rules::NotNegative())
         .Field("getLog", &GroundDetector::getLog);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/nav/NavAgent.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
@@ -333,10 +335,10 @@ void NavAgent::OnDisable() {
 
 void NavAgent::Register(ComponentRegistry& r) {
     r.Register<NavAgent>("NavAgent")
-        .Field("speed", &NavAgent::speed)
-        .Field("acceleration", &NavAgent::acceleration)
-        .Field("angularSpeed", &NavAgent::angularSpeed)
-        .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Field("speed", &NavAgent::speed, Rules::NotNegative())
+        .Field("acceleration", &NavAgent::acceleration, Rules::Positive())
+        .Field("angularSpeed", &NavAgent::angularSpeed, Rules::NotNegative())
+        .Field("stoppingDistance", &NavAgent::stoppingDistance, Rules::NotNegative())
         .Field("autoBraking", &NavAgent::autoBraking)
         .Field("updateRotation", &NavAgent::updateRotation)
         .Field("baseOffset", &NavAgent::baseOffset);

@@ -1,5 +1,7 @@
 #include "platform/nav/NavMeshSurface.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <DetourNavMeshQuery.h>
 
 #include <cassert>
@@ -110,14 +112,14 @@ uint64_t NavMeshSurface::Fingerprint() const {
 
 void NavMeshSurface::Register(ComponentRegistry& r) {
     r.Register<NavMeshSurface>("NavMeshSurface")
-        .Field("agentRadius", &NavMeshSurface::agentRadius)
-        .Field("agentHeight", &NavMeshSurface::agentHeight)
-        .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
-        .Field("cellSize", &NavMeshSurface::cellSize)
-        .Field("cellHeight", &NavMeshSurface::cellHeight)
-        .Field("tileSize", &NavMeshSurface::tileSize)
-        .Field("minRegionArea", &NavMeshSurface::minRegionArea)
+        .Field("agentRadius", &NavMeshSurface::agentRadius, Rules::Positive())
+        .Field("agentHeight", &NavMeshSurface::agentHeight, Rules::Positive())
+        .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb, Rules::NotNegative())
+        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope, Rules::Between(0, 90))
+        .Field("cellSize", &NavMeshSurface::cellSize, Rules::Positive())
+        .Field("cellHeight", &NavMeshSurface::cellHeight, Rules::Positive())
+        .Field("tileSize", &NavMeshSurface::tileSize, Rules::Positive())
+        .Field("minRegionArea", &NavMeshSurface::minRegionArea, Rules::NotNegative())
         .Field("searchExtents", &NavMeshSurface::searchExtents);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsComponents.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConvexHullCollider.h"
@@ -19,18 +21,18 @@ void RegisterPhysicsComponents(ComponentRegistry& r) {
     r.Register<SphereCollider>("SphereCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("radius", &SphereCollider::radius);
+        .Field("radius", &SphereCollider::radius, Rules::Positive());
     r.Register<CapsuleCollider>("CapsuleCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("radius", &CapsuleCollider::radius, Rules::Positive())
+        .Field("height", &CapsuleCollider::height, Rules::NotNegative())
         .Field("direction", &CapsuleCollider::direction);
     r.Register<CylinderCollider>("CylinderCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("radius", &CylinderCollider::radius)
-        .Field("height", &CylinderCollider::height);
+        .Field("radius", &CylinderCollider::radius, Rules::Positive())
+        .Field("height", &CylinderCollider::height, Rules::Positive());
     r.Register<ConvexHullCollider>("ConvexHullCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center);

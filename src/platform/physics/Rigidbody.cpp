@@ -1,5 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include <BulletDynamics/btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
@@ -156,9 +158,9 @@ void Rigidbody::SetDriver(RigidbodyDriver* d) {
 
 void Rigidbody::Register(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("mass", &Rigidbody::mass, Rules::Positive())
+        .Field("drag", &Rigidbody::drag, Rules::NotNegative())
+        .Field("angularDrag", &Rigidbody::angularDrag, Rules::NotNegative())
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("collisionDetection", &Rigidbody::collisionDetection)

@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -60,9 +62,12 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-// std::monostate stands for a value of a type the store never writes (a real, a blob, a 64-bit number)
-// put there by some other tool: the key exists, but neither getter can return it.
-using Value = std::variant<std::monostate, int, std::string>;
+// A value of a type the store never writes (a real, a blob, a 64-bit number) put there by some other
+// tool: the key exists, but neither getter can return it. `what` says what it is, for the report.
+struct Foreign {
+    std::string what;
+};
+using Value = std::variant<Foreign, int, std::string>;
 
 // A null pointer would bind SQL NULL, and an empty std::string_view may well have one.
 const char* TextOf(std::string_view text) {
@@ -93,7 +98,9 @@ QueryResult Query(sqlite3* db, const char* sql) {
     return result;
 }
 
-enum class Verdict { Ready, Damaged, Unavailable };
+// Damaged files are set aside; a file that is merely out of reach or locked is never touched, and the
+// message says which it is, because the remedy differs.
+enum class Verdict { Ready, Damaged, OutOfReach, Locked, Unavailable };
 
 struct Opened {
     Connection db;
@@ -118,7 +125,27 @@ Opened Refuse(Verdict verdict, std::string reason) {
 }
 
 Opened Fault(int rc, std::string reason) {
-    return Refuse(MeansDamaged(rc) ? Verdict::Damaged : Verdict::Unavailable, std::move(reason));
+    int primary = rc & 0xff;
+    if (MeansDamaged(rc)) return Refuse(Verdict::Damaged, std::move(reason));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return Refuse(Verdict::Locked, "it is locked by another process (" + reason + ")");
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
+        primary == SQLITE_READONLY)
+        return Refuse(Verdict::OutOfReach, "it is out of reach (" + reason + ")");
+    return Refuse(Verdict::Unavailable, std::move(reason));
+}
+
+// Why an existing path SQLite could not open is no usable store: out of reach when this user may not
+// read a regular file (its permissions, a read-only mount), damaged when it is something else (a folder).
+Opened Unopenable(const fs::path& file, const std::string& why) {
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && ::access(file.c_str(), R_OK) != 0) {
+        int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS)
+            return Refuse(Verdict::OutOfReach,
+                          std::string("it is out of reach: ") + std::strerror(error) + " (" + why + ")");
+    }
+    return Refuse(Verdict::Damaged, "it cannot be opened: " + why);
 }
 
 Statement Prepare(sqlite3* db, const char* sql) {
@@ -171,9 +198,8 @@ Opened OpenFile(const fs::path& file) {
     Connection db(raw);
     if (rc != SQLITE_OK) {
         std::string why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        // Something is there that SQLite cannot open (a folder, a file we may not read): set it aside.
         // Nothing there and nothing creatable means the folder is the problem.
-        if (existed) return Refuse(Verdict::Damaged, "it cannot be opened: " + why);
+        if (existed) return Unopenable(file, why);
         return Refuse(Verdict::Unavailable, "it cannot be created: " + why);
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -293,12 +319,17 @@ public:
     // Everything, while there is no file; otherwise the writes the file refused, so that the rest of the
     // run still sees them.
     std::map<std::string, Value, std::less<>> memoryValues;
-    std::set<int> reportedFailures;  // primary SQLite result codes already logged
+    std::set<int> reportedFailures;                   // primary SQLite result codes already logged
+    std::set<std::string, std::less<>> reportedKeys;  // keys already reported as holding the wrong type
     std::function<void(std::string_view)> writeObserver;
+
+    /// Says once per key and run that `key` holds `found`, not `wanted`, so `fallback` is used instead.
+    void ReportWrongType(std::string_view key, const Value& found, const char* wanted,
+                         const std::string& fallback);
 
 private:
     void Adopt(Opened& opened);
-    void FallBackToMemory(const std::string& why);
+    void FallBackToMemory(const std::string& why, Verdict verdict);
     void ReportFailure(const char* action, std::string_view key, int rc, const char* message);
 };
 
@@ -310,8 +341,9 @@ PreferenceStore::Impl::Impl(fs::path dataDir) : filePath(dataDir / kFileName) {
         fs::permissions(dataDir, fs::perms::owner_all, ignored);
     }
     if (ec) {
-        FallBackToMemory(filePath.string() + " cannot be used: its folder cannot be created (" +
-                         ec.message() + ")");
+        FallBackToMemory(
+            filePath.string() + " cannot be used: its folder cannot be created (" + ec.message() + ")",
+            Verdict::Unavailable);
         return;
     }
     Opened first = OpenFile(filePath);
@@ -320,20 +352,22 @@ PreferenceStore::Impl::Impl(fs::path dataDir) : filePath(dataDir / kFileName) {
         return;
     }
     std::string problem = filePath.string() + " cannot be used: " + first.reason;
-    if (first.verdict == Verdict::Unavailable) {
-        FallBackToMemory(problem);
+    if (first.verdict != Verdict::Damaged) {
+        FallBackToMemory(problem, first.verdict);
         return;
     }
     fs::path aside;
     std::string moveError;
     if (!SetAside(filePath, aside, moveError)) {
-        FallBackToMemory(problem + "; it could not be set aside either (" + moveError + ")");
+        FallBackToMemory(problem + "; it could not be set aside either (" + moveError + ")",
+                         Verdict::Unavailable);
         return;
     }
     problem += "; it was set aside as " + aside.string();
     Opened fresh = OpenFile(filePath);
     if (fresh.verdict != Verdict::Ready) {
-        FallBackToMemory(problem + ", but no fresh store can be made in its place (" + fresh.reason + ")");
+        FallBackToMemory(problem + ", but no fresh store can be made in its place (" + fresh.reason + ")",
+                         fresh.verdict);
         return;
     }
     Adopt(fresh);
@@ -348,11 +382,30 @@ void PreferenceStore::Impl::Adopt(Opened& opened) {
     upsertValue = std::move(opened.upsertValue);
 }
 
-void PreferenceStore::Impl::FallBackToMemory(const std::string& why) {
-    Log::Diag(kTag,
-              why +
-                  ". Preferences are kept in memory for this run and lost when the game quits; make the "
-                  "folder writable or choose another data folder to keep them.");
+void PreferenceStore::Impl::FallBackToMemory(const std::string& why, Verdict verdict) {
+    const char* remedy = "make the folder writable or choose another data folder to keep them";
+    if (verdict == Verdict::Locked)
+        remedy = "close the program holding the file (another copy of the game?) to keep them";
+    else if (verdict == Verdict::OutOfReach)
+        remedy =
+            "give this user read and write permission on the file and its folder, or choose another "
+            "data folder, to keep them; the file itself is left as it is";
+    Log::Diag(kTag, why + ". Preferences are kept in memory for this run and lost when the game quits; " +
+                        remedy + ".");
+}
+
+void PreferenceStore::Impl::ReportWrongType(std::string_view key, const Value& found, const char* wanted,
+                                            const std::string& fallback) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!reportedKeys.emplace(key).second) return;
+    std::string what = std::holds_alternative<int>(found)           ? "a whole number"
+                       : std::holds_alternative<std::string>(found) ? "a string"
+                                                                    : std::get<Foreign>(found).what;
+    std::string line = "\"";
+    line += key;
+    line += "\" in " + filePath.string() + " holds " + what + ", not " + wanted + "; it reads as " +
+            fallback + " this run and the stored value stays until the game saves a new one.";
+    Log::Diag(kTag, line);
 }
 
 void PreferenceStore::Impl::ReportFailure(const char* action, std::string_view key, int rc,
@@ -383,13 +436,13 @@ std::optional<Value> PreferenceStore::Impl::Read(std::string_view key) {
             if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
                 found = int(number);
             else
-                found = std::monostate{};
+                found = Foreign{"the number " + std::to_string(number) + ", beyond a 32-bit integer"};
         } else if (sqlite3_column_type(select, 0) == SQLITE_TEXT) {
             const unsigned char* text = sqlite3_column_text(select, 0);
             int size = sqlite3_column_bytes(select, 0);
             found = std::string(reinterpret_cast<const char*>(text), size_t(size));
         } else {
-            found = std::monostate{};
+            found = Foreign{sqlite3_column_type(select, 0) == SQLITE_FLOAT ? "a real number" : "a blob"};
         }
     } else if (rc != SQLITE_DONE) {
         ReportFailure("read", key, rc, sqlite3_errmsg(db.get()));
@@ -477,8 +530,10 @@ PreferenceStore::~PreferenceStore() = default;
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     std::optional<Value> value = impl->Read(key);
-    const int* number = value ? std::get_if<int>(&*value) : nullptr;
-    return number ? *number : defaultValue;
+    if (!value) return defaultValue;
+    if (const int* number = std::get_if<int>(&*value)) return *number;
+    impl->ReportWrongType(key, *value, "a whole number", std::to_string(defaultValue));
+    return defaultValue;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -487,8 +542,10 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::optional<Value> value = impl->Read(key);
-    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-    return text ? *text : std::string(defaultValue);
+    if (!value) return std::string(defaultValue);
+    if (const std::string* text = std::get_if<std::string>(&*value)) return *text;
+    impl->ReportWrongType(key, *value, "a string", "\"" + std::string(defaultValue) + "\"");
+    return std::string(defaultValue);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {

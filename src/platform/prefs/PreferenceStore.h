@@ -2,7 +2,8 @@
 // What the game keeps from one run to the next: named values, each a 32-bit integer or a string, in one
 // SQLite file in the user's data folder. No operation reports an error to the game. Trouble with the file
 // is logged under the "prefs" tag and the store keeps working: a damaged file is set aside and replaced,
-// and where no file can be used at all the values live in memory until the game quits.
+// and where no file can be used at all the values live in memory until the game quits. A file that is
+// merely out of reach (permissions) or locked by another process is never renamed; the line says which.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,12 +16,13 @@ namespace scramble {
 ///
 /// A key holds one value, whose type is that of its last write: SetString over an integer replaces it,
 /// and reading a key with the other type's getter returns that getter's default (so does a value some
-/// other tool stored with a type the store never writes). Keys are compared byte for byte, letter case
-/// included, and may be any text: they are always bound as parameters, never spliced into SQL.
+/// other tool stored with a type the store never writes); such a read is logged once per key and run. Keys
+/// are compared byte for byte, letter case included, and may be any text: they are always bound as
+/// parameters, never spliced into SQL.
 ///
-/// Every Set outside Atomically is its own transaction and is on disk when it returns. A write that fails (disk full, folder
-/// turned read-only) is logged once per kind of failure and still shows in later reads of this run.
-/// Calls may come from any thread; they are serialised.
+/// Every Set outside Atomically is its own transaction and is on disk when it returns. A write that fails
+/// (disk full, folder turned read-only) is logged once per kind of failure and still shows in later reads of
+/// this run. Calls may come from any thread; they are serialised.
 class PreferenceStore {
 public:
     /// $XDG_DATA_HOME/scramble when that variable holds an absolute path, else
@@ -34,11 +36,11 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// The integer under `key`, or `defaultValue` when the key was never written or holds a string.
+    /// The integer under `key`, or `defaultValue` when the key was never written or holds a string (logged).
     int GetInt(std::string_view key, int defaultValue) const;
     /// Stores `value` under `key`, replacing whatever the key held.
     void SetInt(std::string_view key, int value);
-    /// The string under `key`, or `defaultValue` when the key was never written or holds an integer.
+    /// The string under `key`, or `defaultValue` when the key was never written or holds an integer (logged).
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
     /// Stores `value` (any bytes, empty included) under `key`, replacing whatever the key held.
     void SetString(std::string_view key, std::string_view value);

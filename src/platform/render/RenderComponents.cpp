@@ -1,5 +1,7 @@
 #include "platform/render/RenderComponents.h"
 
+#include "platform/scene/FieldRules.h"
+
 #include "platform/scene/Engine.h"
 
 namespace scramble {
@@ -29,11 +31,11 @@ void RegisterRenderComponents(ComponentRegistry& r) {
     r.Register<Light>("Light")
         .Field("shadows", &Light::shadows)
         .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity);
+        .Field("intensity", &Light::intensity, Rules::NotNegative());
     r.Register<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip)
+        .Field("fieldOfView", &Camera::fieldOfView, Rules::Between(1, 179))
+        .Field("nearClip", &Camera::nearClip, Rules::Positive())
+        .Field("farClip", &Camera::farClip, Rules::Positive())
         .Field("cullingLayers", &Camera::cullingLayers)
         .Field("isMain", &Camera::isMain)
         .Field("clearColor", &Camera::clearColor)

@@ -7,7 +7,13 @@
 //           .Field("waitTimer", &RankManager::waitTimer);
 //   }
 //
-// Templates name kinds and fields by these names; the loader refuses anything else.
+// Templates name kinds and fields by these names; the loader refuses anything else. A field may also
+// declare the rule its values keep besides their type (FieldRules.h), checked on every template:
+//
+//       .Field("mass", &Rigidbody::mass, Rules::Positive())
+//
+// A kind whose one instance is made from a template of its own (managers, panels) names the folder
+// of that template as `static constexpr std::string_view TemplateFolder`; the boot checks it exists.
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +37,8 @@ struct ComponentKind {
     uint32_t hookMask = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    /// Resource path of the template the kind's one instance is made from, or "" when it has none.
+    std::string templatePath;
     /// One default-constructed instance, used to answer "is this kind a T" while validating.
     std::unique_ptr<Component> prototype;
 
@@ -52,6 +60,21 @@ public:
         kind->fields.push_back({std::move(name), [member](Component& c, const Json& j, DecodeContext& ctx) {
                                     return FieldCodec<F>::Decode(j, ctx, static_cast<T&>(c).*member);
                                 }});
+        return *this;
+    }
+    /// Declares an authored field whose value must also keep `rule`: a callable taking the decoded
+    /// value and the decode context, which returns false with ctx.error set for a value it refuses.
+    template <class B, class F, class Rule>
+    KindBuilder& Field(std::string name, F B::*member, Rule rule) {
+        static_assert(std::is_base_of_v<B, T>,
+                      "Field: the member must belong to the kind or one of its bases");
+        kind->fields.push_back(
+            {std::move(name), [member, rule](Component& c, const Json& j, DecodeContext& ctx) {
+                 F& value = static_cast<T&>(c).*member;
+                 if (!FieldCodec<F>::Decode(j, ctx, value)) return false;
+                 // A copy decodes what loading already checked.
+                 return !ctx.validateOnly || rule(std::as_const(value), ctx);
+             }});
         return *this;
     }
 
@@ -76,6 +99,8 @@ public:
         kind->hookMask = HookMaskOf<T>();
         kind->create = [] { return std::unique_ptr<Component>(new T()); };
         kind->prototype = kind->create();
+        if constexpr (requires { T::TemplateFolder; })
+            if (!T::TemplateFolder.empty()) kind->templatePath = std::string(T::TemplateFolder) + kind->name;
         ComponentKind& ref = *kind;
         byType[ref.type] = &ref;
         byName[ref.name] = &ref;

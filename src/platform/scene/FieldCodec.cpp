@@ -1,5 +1,7 @@
 #include "platform/scene/FieldCodec.h"
 
+#include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/scene/SceneObject.h"
@@ -20,6 +22,21 @@ const char* JsonTypeName(const Json& j) {
     }
 }
 
+std::string OutOfRange(const Json& j, std::string_view what, double low, double high) {
+    char range[96];
+    std::snprintf(range, sizeof range, " lies between %.10g and %.10g", low, high);
+    return j.dump() + " is out of range: " + std::string(what) + range;
+}
+
+bool DecodeFloat(const Json& j, DecodeContext& ctx, float& out) {
+    if (!j.is_number()) return ctx.error = std::string("expected a number, got ") + JsonTypeName(j), false;
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= double(FLT_MAX)))
+        return ctx.error = OutOfRange(j, "a number here", -double(FLT_MAX), double(FLT_MAX)), false;
+    out = float(d);
+    return true;
+}
+
 bool DecodeFloats(const Json& j, DecodeContext& ctx, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         ctx.error = "expected a list of " + std::to_string(minCount) +
@@ -29,7 +46,8 @@ bool DecodeFloats(const Json& j, DecodeContext& ctx, float* out, size_t minCount
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ctx.error = "entry " + std::to_string(i) + " is not a number", false;
-        out[i] = j[i].get<float>();
+        if (!DecodeFloat(j[i], ctx, out[i]))
+            return ctx.error = "entry " + std::to_string(i) + ": " + ctx.error, false;
     }
     return true;
 }

@@ -7,7 +7,11 @@
 // real. So a template that decodes at load can always be copied.
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,6 +42,11 @@ struct DecodeContext {
 
 const char* JsonTypeName(const Json& j);
 
+/// "<value> is out of range: <what> lies between <low> and <high>", with the value as authored.
+std::string OutOfRange(const Json& j, std::string_view what, double low, double high);
+/// `j` (a number) as a float, refusing a value past the float's range (it would turn into infinity).
+bool DecodeFloat(const Json& j, DecodeContext& ctx, float& out);
+
 template <class T, class Enable = void>
 struct FieldCodec;  // no codec: a compile error names the field type
 
@@ -50,26 +59,50 @@ struct FieldCodec<bool> {
     }
 };
 
+/// Whole numbers must fit their field's type: a value past it is refused, never truncated or wrapped.
+/// A real with no fraction (3.0) counts as whole.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Decode(const Json& j, DecodeContext& ctx, T& out) {
-        if (!j.is_number_integer()) {
-            if (j.is_number_float() && double(j.get<double>()) == double(static_cast<int64_t>(j.get<double>()))) {
-                out = static_cast<T>(j.get<double>());
-                return true;
-            }
+        using Limits = std::numeric_limits<T>;
+        bool fits = false;
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (d != std::trunc(d))
+                return ctx.error = std::string("expected a whole number, got ") + JsonTypeName(j), false;
+            // max() + 1 is a power of two, so this bound is exact even where max() is not.
+            fits = d >= double(Limits::min()) && d < double(Limits::max()) + 1.0;
+            if (fits) out = static_cast<T>(d);
+        } else if (j.is_number_unsigned()) {
+            fits = j.get<uint64_t>() <= uint64_t(Limits::max());
+            if (fits) out = static_cast<T>(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            int64_t v = j.get<int64_t>();
+            fits = v >= 0 ? uint64_t(v) <= uint64_t(Limits::max())
+                          : Limits::is_signed && v >= int64_t(Limits::min());
+            if (fits) out = static_cast<T>(v);
+        } else {
             return ctx.error = std::string("expected a whole number, got ") + JsonTypeName(j), false;
         }
-        out = static_cast<T>(j.get<int64_t>());
+        if (!fits)
+            return ctx.error =
+                       OutOfRange(j, "a whole number here", double(Limits::min()), double(Limits::max())),
+                   false;
         return true;
     }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static bool Decode(const Json& j, DecodeContext& ctx, T& out) {
-        if (!j.is_number()) return ctx.error = std::string("expected a number, got ") + JsonTypeName(j), false;
-        out = j.get<T>();
+template <>
+struct FieldCodec<float> {
+    static bool Decode(const Json& j, DecodeContext& ctx, float& out) { return DecodeFloat(j, ctx, out); }
+};
+
+template <>
+struct FieldCodec<double> {
+    static bool Decode(const Json& j, DecodeContext& ctx, double& out) {
+        if (!j.is_number())
+            return ctx.error = std::string("expected a number, got ") + JsonTypeName(j), false;
+        out = j.get<double>();
         return true;
     }
 };
@@ -135,7 +168,8 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-/// Maps with whole-number keys are authored as objects whose keys are decimal numbers.
+/// Maps with whole-number keys are authored as objects whose keys are decimal numbers. A key past the
+/// range of int is refused (never wrapped onto a small one), and so are two keys for one number ("1", "01").
 template <class V>
 struct FieldCodec<std::map<int, V>> {
     static bool Decode(const Json& j, DecodeContext& ctx, std::map<int, V>& out) {
@@ -143,9 +177,19 @@ struct FieldCodec<std::map<int, V>> {
         std::map<int, V> values;
         for (auto it = j.begin(); it != j.end(); ++it) {
             char* end = nullptr;
-            long k = std::strtol(it.key().c_str(), &end, 10);
+            errno = 0;
+            long long k = std::strtoll(it.key().c_str(), &end, 10);
             if (it.key().empty() || *end != '\0')
                 return ctx.error = "key '" + it.key() + "' is not a whole number", false;
+            if (errno == ERANGE || k < std::numeric_limits<int>::min() || k > std::numeric_limits<int>::max())
+                return ctx.error = "key '" + it.key() + "' is out of range: a key here lies between " +
+                                   std::to_string(std::numeric_limits<int>::min()) + " and " +
+                                   std::to_string(std::numeric_limits<int>::max()),
+                       false;
+            if (values.count(int(k)))
+                return ctx.error = "key '" + it.key() + "' names the number " + std::to_string(k) +
+                                   " of an earlier key again",
+                       false;
             if (!FieldCodec<V>::Decode(it.value(), ctx, values[int(k)]))
                 return ctx.error = "key '" + it.key() + "': " + ctx.error, false;
         }

@@ -55,6 +55,18 @@ bool FieldCodec<TemplateRef>::Decode(const Json& j, DecodeContext& ctx, Template
     return true;
 }
 
+const Json* Template::RootValue(std::string_view kind, std::string_view field) const {
+    if (nodes.empty()) return nullptr;
+    for (const auto& entry : nodes.front().components) {
+        if (entry.kind->name != kind) continue;
+        const Json* found = nullptr;
+        for (const auto& layer : entry.layers)
+            if (auto it = layer.fields->find(field); it != layer.fields->end()) found = &*it;
+        return found;
+    }
+    return nullptr;
+}
+
 int Template::Resolve(int scope, std::string_view path) const {
     if (scope < 0 || size_t(scope) >= nodes.size()) return -1;
     int at = scope;
@@ -93,7 +105,11 @@ void TemplateLibrary::ClearCache() {
 Expected<const Template*> TemplateLibrary::Load(std::string_view resourcePath) {
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second.get();
     std::string key(resourcePath);
-    if (loading.count(key)) return Error{"assets/" + key + ".json: the template copies itself (a cycle of prefabs)"};
+    if (loading.count(key))
+        return Error{"assets/" + key + ".json: the template copies itself (a cycle of prefabs)"};
+    if (loading.size() >= kMaxPrefabDepth)
+        return Error{"assets/" + key + ".json: templates copy each other more than " +
+                     std::to_string(kMaxPrefabDepth) + " deep"};
     loading.insert(key);
     auto parsed = Parse(key);
     loading.erase(key);
@@ -112,7 +128,8 @@ Expected<std::shared_ptr<Template>> TemplateLibrary::Parse(const std::string& re
     auto doc = std::make_shared<Json>();
     try {
         *doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Also a number past the range of a double (1e400), which the parser refuses as out of range.
         return Error{file + ": not valid JSON (" + e.what() + ")"};
     }
     if (!doc->is_object()) return Error{file + ": the template must be a JSON object"};
@@ -120,13 +137,18 @@ Expected<std::shared_ptr<Template>> TemplateLibrary::Parse(const std::string& re
     t->resourcePath = resourcePath;
     t->documents.push_back(doc);
     std::string error;
-    if (!Expand(*t, *doc, file, -1, -1, "", error)) return Error{error};
+    if (!Expand(*t, *doc, file, -1, -1, "", 0, error)) return Error{error};
     if (!Validate(*t, error)) return Error{error};
     return t;
 }
 
 bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& file, int parent, int scope,
-                             const std::string& parentPath, std::string& error) {
+                             const std::string& parentPath, int depth, std::string& error) {
+    if (depth >= kMaxDepth) {
+        error = file + ": object '" + parentPath + "', field 'children': objects nest more than " +
+                std::to_string(kMaxDepth) + " deep";
+        return false;
+    }
     if (!obj.is_object()) {
         error = file + ": under '" + parentPath + "', a child must be a JSON object";
         return false;
@@ -271,7 +293,8 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
         }
         // A copy of the path: expanding a child grows t.nodes, which would leave a reference dangling.
         for (const auto& c : *childIt)
-            if (!Expand(t, c, file, index, scope, std::string(t.nodes[size_t(index)].path), error)) return false;
+            if (!Expand(t, c, file, index, scope, std::string(t.nodes[size_t(index)].path), depth + 1, error))
+                return false;
     }
     return true;
 }

@@ -13,8 +13,10 @@
 // References to objects are paths from the root of the template that authored them ("." is the root,
 // "Frame/Text" a grandchild). A reference to another template is its resource path.
 //
-// Loading checks everything (kinds, fields, value types, references) and refuses a bad template with
-// one message naming the file, the object path and the field; a loaded template always copies.
+// Loading checks everything (kinds, fields, value types and ranges, references) and refuses a bad
+// template with one message naming the file, the object path and the field; a loaded template always
+// copies. Objects nest at most kMaxDepth deep in one file and templates copy each other at most
+// kMaxPrefabDepth deep, so that no file can run the loader out of stack.
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -62,6 +64,9 @@ public:
     const std::vector<Node>& Nodes() const { return nodes; }
     /// Index of the node at `path` relative to node `scope`, or -1.
     int Resolve(int scope, std::string_view path) const;
+    /// The value authored for `field` of the root's first component of kind `kind` (the last layer
+    /// that holds it, so a copying template's "set" wins), or nullptr when none is authored.
+    const Json* RootValue(std::string_view kind, std::string_view field) const;
 
 private:
     friend class TemplateLibrary;
@@ -83,6 +88,9 @@ struct FieldCodec<TemplateRef> {
 
 class TemplateLibrary {
 public:
+    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxPrefabDepth = 16;
+
     explicit TemplateLibrary(std::filesystem::path assetsDir);
 
     const std::filesystem::path& AssetsDir() const { return assetsDir; }
@@ -116,7 +124,7 @@ public:
 private:
     Expected<std::shared_ptr<Template>> Parse(const std::string& resourcePath);
     bool Expand(Template& t, const Json& obj, const std::string& file, int parent, int scope,
-                const std::string& parentPath, std::string& error);
+                const std::string& parentPath, int depth, std::string& error);
     bool Validate(Template& t, std::string& error);
 
     std::filesystem::path assetsDir;

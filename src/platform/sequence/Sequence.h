@@ -15,8 +15,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Ref.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/UiComponents.h"
 
+#include "platform/scene/FieldRules.h"
+
 namespace scramble {
 
 void RegisterUiComponents(ComponentRegistry& r) {
@@ -12,7 +14,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Field("hidesBelow", &Canvas::hidesBelow);
     r.Register<TextLabel>("TextLabel")
         .Field("text", &TextLabel::text)
-        .Field("fontSize", &TextLabel::fontSize)
+        .Field("fontSize", &TextLabel::fontSize, Rules::Positive())
         .Field("color", &TextLabel::color)
         .Field("align", &TextLabel::align)
         .Field("outline", &TextLabel::outline)
@@ -20,14 +22,14 @@ void RegisterUiComponents(ComponentRegistry& r) {
     r.Register<ImageView>("ImageView")
         .Field("sprite", &ImageView::sprite)
         .Field("color", &ImageView::color)
-        .Field("fillAmount", &ImageView::fillAmount)
-        .Field("cornerRadius", &ImageView::cornerRadius);
+        .Field("fillAmount", &ImageView::fillAmount, Rules::Between(0, 1))
+        .Field("cornerRadius", &ImageView::cornerRadius, Rules::NotNegative());
     r.Register<Button>("Button").Field("interactable", &Button::interactable).Field("color", &Button::color);
     r.Register<Joystick>("Joystick")
         .Field("snapX", &Joystick::snapX)
         .Field("snapY", &Joystick::snapY)
-        .Field("deadZone", &Joystick::deadZone)
-        .Field("sensitivity", &Joystick::sensitivity);
+        .Field("deadZone", &Joystick::deadZone, Rules::Between(0, 1))
+        .Field("sensitivity", &Joystick::sensitivity, Rules::NotNegative());
     r.Register<ScrollView>("ScrollView").Field("verticalValue", &ScrollView::verticalValue);
 }
 

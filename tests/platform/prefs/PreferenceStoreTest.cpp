@@ -261,6 +261,11 @@ TEST_P(PrefsStore, KeyHoldsOneValueTypedByItsLastWrite) {
     EXPECT_EQ(store->GetInt("costume_3", 0), 2);
     EXPECT_EQ(store->GetString("costume_3", "none"), "none");
     EXPECT_TRUE(store->HasKey("costume_3"));
+    // Each read with the other type's getter is a value the caller cannot use; the first is reported.
+    std::vector<std::string> lines = PrefsDiagLines();
+    ASSERT_EQ(lines.size(), linesAfterOpening + 1);
+    EXPECT_NE(lines.back().find("\"costume_3\" in "), std::string::npos) << lines.back();
+    ++linesAfterOpening;
 }
 
 INSTANTIATE_TEST_SUITE_P(, PrefsStore, ::testing::Values(Backend::File, Backend::Memory),
@@ -282,7 +287,12 @@ TEST_F(Prefs, ValuesSurviveReopeningTheStore) {
     ExpectRows(reopened);
     EXPECT_EQ(reopened.GetInt("changes type", 0), 6);
     EXPECT_EQ(reopened.GetString("changes type", "int"), "int");
-    EXPECT_TRUE(PrefsDiagLines().empty());
+    std::vector<std::string> lines = PrefsDiagLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(
+        lines[0].find("\"changes type\" in " + StoreFile().string() + " holds a whole number, not a string"),
+        std::string::npos)
+        << lines[0];
     EXPECT_TRUE(DamagedCopies(StoreFile()).empty());
 }
 
@@ -309,17 +319,44 @@ TEST_F(Prefs, EmptyFileIsTakenForANewStore) {
     EXPECT_TRUE(PrefsDiagLines().empty());
 }
 
-TEST_F(Prefs, StoredValuesOfTypesTheStoreNeverWritesReadAsDefaults) {
+TEST_F(Prefs, ValuesOfAnotherTypeReadAsDefaultsAndAreReportedOncePerKey) {
     PreferenceStore(temp.Path()).SetInt("seed", 1);
     RunSql(StoreFile(),
            "INSERT INTO preference VALUES ('big', 1099511627776), ('just past', 2147483648), "
-           "('real', 1.5), ('blob', x'0102')");
+           "('real', 1.5), ('blob', x'0102'), ('Money', 'lots'), ('CostumeIndex', 4)");
+    struct Row {
+        const char* key;
+        bool readsAsInt;
+        const char* holds;  // what the report must say the key holds
+    };
+    const Row rows[] = {
+        {"big", true, "the number 1099511627776, beyond a 32-bit integer"},
+        {"just past", false, "the number 2147483648, beyond a 32-bit integer"},
+        {"real", true, "a real number"},
+        {"blob", false, "a blob"},
+        {"Money", true, "a string, not a whole number; it reads as -3"},
+        {"CostumeIndex", false, "a whole number, not a string; it reads as \"default\""},
+    };
     PreferenceStore store(temp.Path());
-    for (const char* key : {"big", "just past", "real", "blob"}) {
-        EXPECT_EQ(store.GetInt(key, -3), -3) << key;
-        EXPECT_EQ(store.GetString(key, "default"), "default") << key;
-        EXPECT_TRUE(store.HasKey(key)) << key;
+    for (const Row& row : rows) {
+        Log::Clear();
+        for (int read = 0; read < 3; ++read) {
+            if (row.readsAsInt)
+                EXPECT_EQ(store.GetInt(row.key, -3), -3) << row.key;
+            else
+                EXPECT_EQ(store.GetString(row.key, "default"), "default") << row.key;
+        }
+        EXPECT_TRUE(store.HasKey(row.key)) << row.key;
+        std::vector<std::string> lines = PrefsDiagLines();
+        ASSERT_EQ(lines.size(), 1u) << row.key;
+        EXPECT_NE(lines[0].find("\"" + std::string(row.key) + "\" in " + StoreFile().string() + " holds " +
+                                row.holds),
+                  std::string::npos)
+            << lines[0];
     }
+    // A read the other getter answers is no fault.
+    Log::Clear();
+    EXPECT_EQ(store.GetInt("seed", 0), 1);
     EXPECT_TRUE(PrefsDiagLines().empty());
 }
 
@@ -621,6 +658,64 @@ TEST_P(PrefsUnusableFolder, StoreFallsBackToMemoryAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(, PrefsUnusableFolder, ::testing::ValuesIn(kUnusableFolderRows),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
+
+// A store another copy of the game holds, or one this user may not read, is no damage: it is left
+// exactly as it is, and the line says which of the two it is.
+TEST_F(Prefs, StoreLockedByAnotherProcessIsLeftAloneAndTheLineSaysItIsLocked) {
+    PreferenceStore(temp.Path()).SetInt("Money", 12);
+    std::string before = ReadBytes(StoreFile());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PreferenceStore store(temp.Path());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("Money", 0), 0);
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    EXPECT_TRUE(DamagedCopies(StoreFile()).empty());
+    EXPECT_EQ(ReadBytes(StoreFile()), before);
+    std::vector<std::string> lines = PrefsDiagLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("it is locked by another process"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("set aside"), std::string::npos) << lines[0];
+    EXPECT_EQ(PreferenceStore(temp.Path()).GetInt("Money", 0), 12);
+}
+
+TEST_F(Prefs, StoreThisUserMayNotReadIsLeftAloneAndTheLineSaysItIsOutOfReach) {
+    PreferenceStore(temp.Path()).SetInt("Money", 12);
+    std::string before = ReadBytes(StoreFile());
+    // The folder stays open to everybody, so only the rule, not the permissions, keeps the file in place.
+    fs::permissions(temp.Path(), fs::perms::all);
+    fs::permissions(StoreFile(), fs::perms::owner_read | fs::perms::owner_write);
+    ChildEnd end = RunInChild([&]() -> std::string {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return "SKIP";
+        if (geteuid() != 0 && access(StoreFile().c_str(), R_OK) == 0) return "SKIP";
+        ChildChecks checks;
+        PreferenceStore store(temp.Path());
+        checks.Check(!store.IsPersistent(), "store claims to be persistent");
+        store.SetInt("Money", 40);
+        checks.Check(store.GetInt("Money", 0) == 40, "the run does not read back its own write");
+        auto lines = PrefsDiagLines();
+        checks.Check(lines.size() == 1, std::to_string(lines.size()) + " prefs lines were logged");
+        if (!lines.empty()) {
+            checks.Check(lines[0].find("it is out of reach: Permission denied") != std::string::npos,
+                         "unclear line: " + lines[0]);
+            checks.Check(lines[0].find("set aside") == std::string::npos,
+                         "line speaks of damage: " + lines[0]);
+        }
+        return checks.failed;
+    });
+    fs::permissions(temp.Path(), fs::perms::owner_all);
+    fs::permissions(StoreFile(), fs::perms::owner_read | fs::perms::owner_write);
+    if (end.report == "SKIP") GTEST_SKIP() << "cannot run as a user the file is closed to";
+    ASSERT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
+    EXPECT_EQ(end.report, "");
+    EXPECT_TRUE(DamagedCopies(StoreFile()).empty());
+    EXPECT_EQ(ReadBytes(StoreFile()), before);
+}
 
 TEST_F(Prefs, WriteTheDiskRefusesIsLoggedOnceAndStillReadBackThisRun) {
     {
