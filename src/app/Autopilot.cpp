@@ -181,7 +181,7 @@ bool Standing(HexagonObject& hex, Tweens& tweens) {
 Autopilot::Autopilot(uint64_t seed) : random(seed ^ 0x9e3779b97f4a7c15ull) {}
 
 float Autopilot::Draw(float low, float high) {
-    return std::uniform_real_distribution<float>(low, high)(random);
+    return random.Range(low, high);
 }
 
 void Autopilot::LearnCourse(Engine& engine, StageObject& stage) {

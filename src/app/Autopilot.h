@@ -21,10 +21,10 @@
 // on it.
 #include <cstdint>
 #include <map>
-#include <random>
 #include <set>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/SpriteRef.h"
@@ -116,7 +116,9 @@ private:
     void Press(Button* jump, double now);
     void Release(Joystick* stick);
 
-    std::mt19937_64 random;
+    // The engine's own generator, not the standard library's distributions: those differ between
+    // standard libraries, and a seeded game must play the same everywhere.
+    Random random;
     float Draw(float low, float high);
 
     // The course of the round being played.
