@@ -399,6 +399,10 @@ bool CharacterMover::RayNormal(const Vec3& origin, const Vec3& direction, float 
 
 bool CharacterMover::FloorBelow(const Vec3& centre) {
     SweepHit hit;
+    return FloorBelow(centre, hit);
+}
+
+bool CharacterMover::FloorBelow(const Vec3& centre, SweepHit& hit) {
     return SweepDown(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
 }
 
@@ -426,12 +430,13 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (rb.isPenetrated) centre = Depenetrate(centre);
-    if (loose && v == Vec3::Zero() && FloorBelow(centre)) {
+    SweepHit floor;
+    if (loose && v == Vec3::Zero() && FloorBelow(centre, floor)) {
         // A body at rest settles to the skin, where its contact with the floor begins: one left
         // hovering within the probe's reach would touch it only once something else moved it, so
-        // a contestant placed before the start would "step" on its tile at the start.
-        SweepHit hit;
-        if (SweepDown(centre, 4 * kSkin, hit)) centre -= up * std::max(0.0f, hit.distance - kSkin);
+        // a contestant placed before the start would "step" on its tile at the start. The probe
+        // that found the floor measured the gap (nothing has moved since).
+        centre -= up * std::max(0.0f, floor.distance - kSkin);
         GetTransform().Translate(centre - start);
         SyncBody();
         return;
