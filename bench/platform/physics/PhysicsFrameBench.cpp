@@ -8,8 +8,11 @@
 //   BM_Frame/N            the whole frame with N contestants (10, 30, 60)
 //   BM_FrameParts/30      the same frame, with the time of the controllers and of the physics step
 //                         reported apart (counters, microseconds per frame)
-//   BM_StepOnly/N         the physics step alone with N contestants standing still: Bullet's own
-//                         cost of the scene, the floor under everything else
+//   BM_StepOnly/N         the physics step alone with N contestants standing still, their movers
+//                         still on: each step a loose contestant at rest probes for its floor and
+//                         settles onto it, two sweeps apiece
+//   BM_BulletStep/N       the same with the movers off: Bullet's own cost of the scene (the
+//                         contestants' sensors, pairs and events), the floor under everything else
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -224,6 +227,21 @@ void BM_StepOnly(benchmark::State& state) {
     Report(state, course, events0);
 }
 BENCHMARK(BM_StepOnly)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_BulletStep(benchmark::State& state) {
+    Course course(int(state.range(0)));
+    for (Runner* r : course.runners) r->isRunning = false;
+    for (int i = 0; i < 30; ++i) course.engine.Frame(kFrame);
+    for (Runner* r : course.runners) {
+        r->SetEnabled(false);
+        r->Object().GetComponent<CharacterMover>()->SetEnabled(false);
+    }
+    course.world->autoSimulation = false;
+    int events0 = course.Events();
+    for (auto _ : state) course.world->Simulate(kFrame);
+    Report(state, course, events0);
+}
+BENCHMARK(BM_BulletStep)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace scramble

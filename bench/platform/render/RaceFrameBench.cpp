@@ -12,7 +12,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -35,6 +37,13 @@ namespace {
 double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// Processor time of the whole process: the game's thread and the driver's rasteriser threads.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -79,6 +88,9 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     GlRenderer& renderer = runner.Renderer();
     Scene& scene = engine.GetScene();
     double update = 0, own = 0, interface = 0, threadCpu = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(size_t(state.max_iterations));
+    double process0 = ProcessSeconds();
     for (auto _ : state) {
         double c0 = ThreadSeconds();
         auto t0 = Clock::now();
@@ -93,12 +105,16 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
         double c1 = ThreadSeconds();
         // Waiting for the picture is the driver's time, not the game's.
         glFinish();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         update += std::chrono::duration<double>(t1 - t0).count();
         own += renderer.Stats().ownMs / 1000.0;
         interface += std::chrono::duration<double>(t3 - t2).count();
         threadCpu += c1 - c0;
     }
     double n = double(state.iterations());
+    // Everything the frame cost the processor, the rasteriser's threads included: what decides the
+    // frame rate on a software renderer once the machine has fewer free cores than it has threads.
+    state.counters["process_cpu_ms"] = (ProcessSeconds() - process0) / n * 1000.0;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     // The game's own work: its frame, the renderer's gathering, culling and batching, the interface.
     state.counters["game_ms"] = (update + own + interface) / n * 1000.0;
@@ -108,6 +124,13 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     // Everything the game's thread spent, the software driver's vertex shading inside its calls
     // included (a graphics card takes that off the processor).
     state.counters["thread_cpu_ms"] = threadCpu / n * 1000.0;
+    // Frame pacing: the slowest frame of the steady race against the median one.
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    state.counters["median_frame_ms"] = median;
+    state.counters["max_frame_ms"] = sorted.empty() ? 0 : sorted.back();
+    state.counters["max_over_median"] = median > 0 ? sorted.back() / median : 0;
     state.counters["contestants"] = contestants;
     state.counters["meshes"] = runner.Renderer().Stats().meshesDrawn;
     state.counters["draw_calls"] = runner.Renderer().Stats().drawCalls;

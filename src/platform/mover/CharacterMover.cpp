@@ -51,10 +51,18 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Farther apart than this, two shapes' boxes hold shapes that no sweep between them can reach: Bullet's
+// sweep reports a hit only once its distance estimate, never below the true distance, falls to a
+// thousandth of a unit.
+constexpr btScalar kSweepReach = 0.002f;
+
 // Bullet's convexSweepTest, with an AABB query of the swept volume for the broadphase instead of
 // its ray walk of the tree: a mover's sweeps are short, and the box around one meets a handful of
 // tree nodes where the ray with its extents visits several times as many. The objects met go
-// through the same narrow phase (objectQuerySingle) as in convexSweepTest.
+// through the same narrow phase (objectQuerySingle) as in convexSweepTest, except those whose own
+// box lies beyond reach of the swept box: the broadphase keeps boxes padded by the contact
+// threshold, so a capsule sliding a skin above a floor meets the floor's box in every sweep, and
+// the narrow phase would spend a whole GJK run to find that the slide never comes closer.
 void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
                SweepCallback& cb) {
     btVector3 lo0, hi0, lo1, hi1;
@@ -67,12 +75,27 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         const btTransform* from;
         const btTransform* to;
         SweepCallback* cb;
+        btVector3 lo, hi;  // the swept box, widened by kSweepReach
+        // A compound's own box is widened by its margin (a contestant's by the contact keep), so
+        // its parts are looked at one by one.
+        bool WithinReach(const btCollisionShape* s, const btTransform& pose) const {
+            if (s->isCompound()) {
+                auto* compound = static_cast<const btCompoundShape*>(s);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    if (WithinReach(compound->getChildShape(i), pose * compound->getChildTransform(i))) return true;
+                return false;
+            }
+            btVector3 olo, ohi;
+            s->getAabb(pose, olo, ohi);
+            return TestAabbAgainstAabb2(lo, hi, olo, ohi);
+        }
         bool process(const btBroadphaseProxy* proxy) override {
             if (cb->m_closestHitFraction == btScalar(0)) return false;
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (cb->needsCollision(o->getBroadphaseHandle()))
-                btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                    *cb, 0);
+            if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
+            if (!WithinReach(o->getCollisionShape(), o->getWorldTransform())) return true;
+            btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                *cb, 0);
             return true;
         }
     } visit;
@@ -80,6 +103,9 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
     visit.from = &from;
     visit.to = &to;
     visit.cb = &cb;
+    btVector3 reach(kSweepReach, kSweepReach, kSweepReach);
+    visit.lo = lo0 - reach;
+    visit.hi = hi0 + reach;
     world.getBroadphase()->aabbTest(lo0, hi0, visit);
 }
 
@@ -375,6 +401,10 @@ bool CharacterMover::RayNormal(const Vec3& origin, const Vec3& direction, float 
 
 bool CharacterMover::FloorBelow(const Vec3& centre) {
     SweepHit hit;
+    return FloorBelow(centre, hit);
+}
+
+bool CharacterMover::FloorBelow(const Vec3& centre, SweepHit& hit) {
     return SweepDown(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
 }
 
@@ -402,12 +432,13 @@ void CharacterMover::DriveStep(Rigidbody& rb, float dt) {
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (rb.isPenetrated) centre = Depenetrate(centre);
-    if (loose && v == Vec3::Zero() && FloorBelow(centre)) {
+    SweepHit floor;
+    if (loose && v == Vec3::Zero() && FloorBelow(centre, floor)) {
         // A body at rest settles to the skin, where its contact with the floor begins: one left
         // hovering within the probe's reach would touch it only once something else moved it, so
-        // a contestant placed before the start would "step" on its tile at the start.
-        SweepHit hit;
-        if (SweepDown(centre, 4 * kSkin, hit)) centre -= up * std::max(0.0f, hit.distance - kSkin);
+        // a contestant placed before the start would "step" on its tile at the start. The probe
+        // that found the floor measured the gap (nothing has moved since).
+        centre -= up * std::max(0.0f, floor.distance - kSkin);
         GetTransform().Translate(centre - start);
         SyncBody();
         return;

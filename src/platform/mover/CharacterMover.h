@@ -107,6 +107,7 @@ private:
     Vec3 Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts);
     Vec3 Depenetrate(Vec3 centre);
     bool FloorBelow(const Vec3& centre);
+    bool FloorBelow(const Vec3& centre, SweepHit& hit);
     bool RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal);
     void Attach();
     void ApplyWeight(const std::vector<MoveContact>& contacts);
