@@ -25,6 +25,12 @@ def build():
         areas.add(c.Node("Front%d" % n, pos=[0, 0, wall_z - 2.2], scale=[2 * HALF - 3, 1, 1.2]))
         nav.add(c.trigger("ToWall%d" % n, [0, 1, wall_z - 6.5], [2 * HALF, 2, 1.0], "NavMeshActiveTrigger",
                           destinationTransform="Areas/Front%d" % n))
+        # Along the whole foot of the wall, corners included: a bot that reaches the wall is led to the
+        # area behind it, through any door already knocked open (or, while all still hold, to the wall
+        # itself, where it pushes on). Bots that come after the last knock are not held for good.
+        areas.add(c.Node("Behind%d" % n, pos=[0, 0, wall_z + 3], scale=[2 * HALF - 4, 1, 2]))
+        nav.add(c.trigger("AtWall%d" % n, [0, 1, wall_z - 1.2], [2 * HALF, 2, 0.8], "NavMeshActiveTrigger",
+                          destinationTransform="Areas/Behind%d" % n))
         s.add(c.prefab("Obstacles/RandomDoors", "Doors%d" % n, [0, 0, wall_z],
                        set={"RandomDoorObject": {"doorCount": open_doors}}))
         s.checkpoints.add(c.checkpoint("After%d" % n, [0, 0.6, wall_z + 6], [16, 1, 3]))
