@@ -25,15 +25,22 @@ RING_INNER = RADIUS + 0.3
 RING_SPLIT = 12.1
 RING_OUTER = 15.0
 WALL_HEIGHT = 3.6     # the backstop: higher than a jump from the bar's top
+# The bar reaches past the top's rim by more than a contestant's girth, so that nobody finds a resting
+# place beyond its end; the backstop stands just outside that reach, on a lip round the top.
+REACH = RADIUS + 0.8
+WALL_INNER = REACH + 0.25
+WALL_THICKNESS = 0.6
+LIP_DEPTH = 1.2
 ARC = 150.0           # degrees of the top's edge the backstop covers, centred on the far side
 # At GO one half of the bar points north-north-west and comes round along the backstop first; it
 # turns clockwise seen from above and reaches the player's spot, due east of the middle, 120 degrees
 # later, about 5 s after GO, and sweeps it south off the open side.
 START_HEADING = -30.0
 SPEED = 20.0          # the bar's starting spin, degrees per second
-INCREASE = 0.02       # added to the spin every frame
+INCREASE = 0.03       # added to the spin every frame
 CUE_LEAD = 8.0        # degrees the bots' jump cue leads the bar by
 BAR_HEIGHT = 0.8
+RING_SLANT = 35.0     # degrees the ring's bars trail at their outer end
 BAR_THICKNESS = 0.6
 # Deep, so that nobody who drops through the ring in the first moments is counted out within 3 s.
 DROP_OUT = -50.0
@@ -44,17 +51,25 @@ def at(r, degrees):
 
 
 def backstop(s):
+    """Wall segments on a lip that widens the top along the backstop, so that the wall stands clear of
+    the bar's end and the floor runs up to its foot with no gap to fall or wedge into."""
     ring = s.add(c.Node("Backstop"))
     count = 32
     step = 360.0 / count
-    chord = 2 * RADIUS * math.tan(math.pi / count) + 0.05
+    outer = WALL_INNER + WALL_THICKNESS
+    lip_inner = RADIUS - 0.4
     for i in range(count):
         deg = -ARC / 2 + step * (i + 0.5)
         if deg > ARC / 2:
             break
-        x, z = at(RADIUS - 0.3, deg)
-        ring.add(c.box("Wall%02d" % i, [x, WALL_HEIGHT / 2, z], [chord, WALL_HEIGHT, 0.6],
-                       "Materials/FloorLemon" if i % 2 else "Materials/FloorPink", rot=[0, deg, 0], walkable=False))
+        colour = "Materials/FloorLemon" if i % 2 else "Materials/FloorPink"
+        chord = 2 * outer * math.tan(math.pi / count) + 0.05
+        x, z = at(WALL_INNER + WALL_THICKNESS / 2, deg)
+        ring.add(c.box("Wall%02d" % i, [x, (WALL_HEIGHT - LIP_DEPTH) / 2, z],
+                       [chord, WALL_HEIGHT + LIP_DEPTH, WALL_THICKNESS], colour, rot=[0, deg, 0], walkable=False))
+        x, z = at((lip_inner + WALL_INNER) / 2, deg)
+        ring.add(c.box("Lip%02d" % i, [x, -LIP_DEPTH / 2, z], [chord, LIP_DEPTH, WALL_INNER - lip_inner + 0.02],
+                       "Materials/Teal", rot=[0, deg, 0]))
 
 
 def ring(s):
@@ -84,9 +99,14 @@ def cue(r0, r1, y, name):
     return out
 
 
-def bar(name, y, r0, r1, side):
+def bar(name, y, r0, r1, side, slant=0.0):
+    """A bar on the arm from radius r0 out to r1 on its +z (side 1) or -z half. A slanted bar's outer
+    end trails by `slant` degrees, so that whoever it pushes slides out along it instead of riding
+    round in front of it for ever."""
     m = "Materials/Obstacles/"
-    return c.Node(name, pos=[0, y + BAR_HEIGHT, side * (r0 + r1) / 2], scale=[BAR_THICKNESS, BAR_THICKNESS, r1 - r0],
+    trail = (r1 - r0) * math.tan(math.radians(slant))
+    return c.Node(name, pos=[-side * trail / 2, y + BAR_HEIGHT, side * (r0 + r1) / 2], rot=[0, -slant, 0],
+                  scale=[BAR_THICKNESS, BAR_THICKNESS, math.hypot(r1 - r0, trail)],
                   components=c.mesh("box", m + "SweeperBar") + [c.comp("BoxCollider")])
 
 
@@ -94,15 +114,15 @@ def sweeper():
     """One arm turning about the top platform's middle: a square bar across the top and, on the same
     arm, two lower bars across the ring. At GO the bars lie east to west, north of the start."""
     m = "Materials/Obstacles/"
-    top = 2 * RADIUS - 0.6
+    top = 2 * REACH
     arm = c.Node("Arm", components=[
         c.comp("Rigidbody", isKinematic=True),
         c.comp("JumpObject", speedRotate=SPEED, increaseSpeed=INCREASE, isIncrease=True),
     ], children=[
         c.Node("Bar", pos=[0, BAR_HEIGHT, 0], scale=[BAR_THICKNESS, BAR_THICKNESS, top],
                components=c.mesh("box", m + "SweeperBar") + [c.comp("BoxCollider")]),
-        bar("Ring Bar A", RING_Y, RING_INNER - 0.1, RING_OUTER + 0.3, 1),
-        bar("Ring Bar B", RING_Y, RING_INNER - 0.1, RING_OUTER + 0.3, -1),
+        bar("Ring Bar A", RING_Y, RING_INNER - 0.1, RING_OUTER + 0.3, 1, RING_SLANT),
+        bar("Ring Bar B", RING_Y, RING_INNER - 0.1, RING_OUTER + 0.3, -1, RING_SLANT),
         c.Node("Post", pos=[0, (BAR_HEIGHT + 0.4) / 2 + 0.1, 0], scale=[1.4, BAR_HEIGHT + 0.6, 1.4],
                components=c.mesh("cylinder", m + "SweeperPost") + [c.comp("CylinderCollider")]),
         c.Node("Cap", pos=[0, BAR_HEIGHT + 0.8, 0], scale=[1.2] * 3, components=c.mesh("sphere", m + "SweeperBar")),
