@@ -7,8 +7,9 @@ Jump the bar as it comes and stay up top; once down on the ring, every platform 
 toss. The bar speeds up, so the round does not wait for anyone.
 
 Bots run forward (north) into a tall backstop along the far side of the top platform and gather
-there; the bar drags whoever it catches along the backstop and off the open south side. The player
-starts south of the bar's post, so a player who stands still is knocked off on the bar's first pass."""
+there; the bar drags whoever it catches along the backstop and off its end. The player starts on the
+open side, east-south-east of the bar's post near the rim, and the bar comes there first: a player who
+stands still is shoved out along its trailing edge and off the rim on its first pass."""
 import math
 
 import course as c
@@ -16,7 +17,7 @@ import _arenas as a
 
 ROUNDS = [1, 2, 3]
 
-CENTRE = (-5.0, 0.0)  # of the top platform: the player starts east of its middle
+CENTRE = (-6.1, 2.2)   # of the top platform: the player starts south-east of its middle, near the open rim
 RADIUS = 9.0          # of the top platform
 # The ring lies this far below the top: deeper than the autopilot's floor probe, so that it never
 # takes the ring for a place to stand, and the top's side is a wall nobody climbs back up.
@@ -32,15 +33,22 @@ WALL_INNER = REACH + 0.25
 WALL_THICKNESS = 0.6
 LIP_DEPTH = 1.2
 ARC = 150.0           # degrees of the top's edge the backstop covers, centred on the far side
-# At GO one half of the bar points north-north-west and comes round along the backstop first; it
-# turns clockwise seen from above and reaches the player's spot, due east of the middle, 120 degrees
-# later, about 5 s after GO, and sweeps it south off the open side.
-START_HEADING = -30.0
-SPEED = 20.0          # the bar's starting spin, degrees per second
-INCREASE = 0.03       # added to the spin every frame
+# and this much further round on the east, beside the start, so that the crowd's jostle at GO does not
+# spill anyone over the rim there before the bar has come
+ARC_EAST = 22.0
+# At GO one half of the bar points east-south-east, just clear of the start, and turns clockwise seen
+# from above: it reaches the player's spot about 3-4 s after GO, before the other half comes round to
+# the crowd at the backstop; the spin is slow at first so that the round lasts.
+START_HEADING = 102.0
+SPEED = 13.0          # the bar's starting spin, degrees per second
+INCREASE = 0.02       # added to the spin every frame
 CUE_LEAD = 8.0        # degrees the bots' jump cue leads the bar by
 BAR_HEIGHT = 0.8
 RING_SLANT = 35.0     # degrees the ring's bars trail at their outer end
+# The top's bar trails too, in two halves from the post out: a straight bar only carries whoever
+# stands still round and round at the same radius, while a slanted one shoves them out to the rim.
+TOP_SLANT = 40.0
+POST_RADIUS = 0.7
 BAR_THICKNESS = 0.6
 # Deep, so that nobody who drops through the ring in the first moments is counted out within 3 s.
 DROP_OUT = -50.0
@@ -60,7 +68,7 @@ def backstop(s):
     lip_inner = RADIUS - 0.4
     for i in range(count):
         deg = -ARC / 2 + step * (i + 0.5)
-        if deg > ARC / 2:
+        if deg > ARC / 2 + ARC_EAST:
             break
         colour = "Materials/FloorLemon" if i % 2 else "Materials/FloorPink"
         chord = 2 * outer * math.tan(math.pi / count) + 0.05
@@ -84,7 +92,17 @@ def ring(s):
                                [x, RING_Y - 0.25, z], rot=[0, deg, 0], scale=[width, 0.5, r1 - r0]))
 
 
-def cue(r0, r1, y, name):
+def top_reach():
+    """How far along the arm a top half runs so that its trailing end stays within REACH."""
+    k = math.tan(math.radians(TOP_SLANT))
+    lo, hi = POST_RADIUS, REACH
+    for _ in range(40):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if math.hypot(mid, (mid - POST_RADIUS) * k) < REACH else (lo, mid)
+    return lo
+
+
+def cue(r0, r1, y, name, slant=0.0, root=0.0):
     """Chance-jump volumes that turn with the bar, just ahead of it, in bands between radii r0 and r1
     (the bar lies along the arm's z; its +z half moves towards +x)."""
     out = []
@@ -93,7 +111,7 @@ def cue(r0, r1, y, name):
         a0 = r0 + (r1 - r0) * i / steps
         a1 = r0 + (r1 - r0) * (i + 1) / steps
         rm = (a0 + a1) / 2
-        off = rm * math.tan(math.radians(CUE_LEAD))
+        off = rm * math.tan(math.radians(CUE_LEAD)) - max(0.0, rm - root) * math.tan(math.radians(slant))
         out.append(c.trigger("%sA%d" % (name, i), [off, y + 1.0, rm], [0.5, 2.0, a1 - a0], "ChanceJumpTrigger"))
         out.append(c.trigger("%sB%d" % (name, i), [-off, y + 1.0, -rm], [0.5, 2.0, a1 - a0], "ChanceJumpTrigger"))
     return out
@@ -114,19 +132,19 @@ def sweeper():
     """One arm turning about the top platform's middle: a square bar across the top and, on the same
     arm, two lower bars across the ring. At GO the bars lie east to west, north of the start."""
     m = "Materials/Obstacles/"
-    top = 2 * REACH
+    top = top_reach()
     arm = c.Node("Arm", components=[
         c.comp("Rigidbody", isKinematic=True),
         c.comp("JumpObject", speedRotate=SPEED, increaseSpeed=INCREASE, isIncrease=True),
     ], children=[
-        c.Node("Bar", pos=[0, BAR_HEIGHT, 0], scale=[BAR_THICKNESS, BAR_THICKNESS, top],
-               components=c.mesh("box", m + "SweeperBar") + [c.comp("BoxCollider")]),
+        bar("Bar A", 0.0, POST_RADIUS - 0.1, top, 1, TOP_SLANT),
+        bar("Bar B", 0.0, POST_RADIUS - 0.1, top, -1, TOP_SLANT),
         bar("Ring Bar A", RING_Y, RING_INNER - 0.1, RING_OUTER + 0.3, 1, RING_SLANT),
         bar("Ring Bar B", RING_Y, RING_INNER - 0.1, RING_OUTER + 0.3, -1, RING_SLANT),
         c.Node("Post", pos=[0, (BAR_HEIGHT + 0.4) / 2 + 0.1, 0], scale=[1.4, BAR_HEIGHT + 0.6, 1.4],
                components=c.mesh("cylinder", m + "SweeperPost") + [c.comp("CylinderCollider")]),
         c.Node("Cap", pos=[0, BAR_HEIGHT + 0.8, 0], scale=[1.2] * 3, components=c.mesh("sphere", m + "SweeperBar")),
-    ] + cue(1.0, RADIUS, 0.0, "Lead") + cue(RING_INNER, RING_OUTER, RING_Y, "RingLead"))
+    ] + cue(1.0, top_reach(), 0.0, "Lead", TOP_SLANT, POST_RADIUS - 0.1) + cue(RING_INNER, RING_OUTER, RING_Y, "RingLead"))
     base = c.decor("Base", [0, 0.05, 0], [2.6, 0.1, 2.6], m + "SweeperBase", kind="cylinder")
     return c.Node("Sweeper", pos=[CENTRE[0], 0, CENTRE[1]], rot=[0, START_HEADING, 0], children=[arm, base])
 
@@ -134,7 +152,7 @@ def sweeper():
 def build():
     s = c.Stage("AreaGone", "Area Gone", 120, True)
     # The field starts round the player, half way between the post and the east edge.
-    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 0], [2, 1, 5]))
+    s.checkpoints.add(c.checkpoint("Start", [0, 0.6, 0], [2, 1, 4]))
     cx, cz = CENTRE
     # The top platform stands on its own column down through the ring: its side is the ring's wall.
     s.add(c.cylinder("Top", [cx, (RING_Y - 1.0) / 2, cz], [2 * RADIUS, 1.0 - RING_Y, 2 * RADIUS], "Materials/Teal"))
