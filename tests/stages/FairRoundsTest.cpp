@@ -95,9 +95,6 @@ protected:
 // their figures. They are played all the same: once one keeps every rule, the test fails until it is
 // taken off the list, so the list can only shrink.
 const std::map<std::string, const char*> kKnownUnfair = {
-    {"AreaGone_Round1", "the crowd at the backstop shelters a player who stands still from the bar"},
-    {"AreaGone_Round2", "the crowd at the backstop shelters a player who stands still from the bar"},
-    {"AreaGone_Round3", "the crowd at the backstop shelters a player who stands still from the bar"},
     {"BlockStage_Round1", "a player who stands still outlasts the round's ten drop-outs"},
 };
 
