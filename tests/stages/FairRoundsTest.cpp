@@ -95,7 +95,6 @@ protected:
 // their figures. They are played all the same: once one keeps every rule, the test fails until it is
 // taken off the list, so the list can only shrink.
 const std::map<std::string, const char*> kKnownUnfair = {
-    {"BlockStage_Round1", "a player who stands still outlasts the round's ten drop-outs"},
 };
 
 std::string CaseName(const StageRound& row) { return row.file + "_Round" + std::to_string(row.round); }
