@@ -13,6 +13,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/uidraw/SdkCards.h"
+#include "player/OrbitingCamera.h"
+#include "player/PlayerManager.h"
 
 namespace scramble {
 
@@ -84,6 +86,11 @@ void GameInterface::ApplySettings() {
     mixer.SetEffectsVolume(s.effectsVolume);
     if (ControlPanel* controls = ControlPanel::Existing())
         if (Joystick* look = controls->lookJoyStick.Get()) look->sensitivity = s.cameraSensitivity;
+    if (PlayerManager* players = PlayerManager::Existing())
+        if (OrbitingCamera* camera = players->orbitingCamera) {
+            camera->invertHorizontal = s.invertCameraX;
+            camera->invertVertical = s.invertCameraY;
+        }
 }
 
 void GameInterface::RenderStagePicture(Scene& scene) {

@@ -31,6 +31,8 @@ void OrbitingCamera::LateUpdate() {
 }
 
 void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {
+    if (invertHorizontal) horizontal = -horizontal;
+    if (invertVertical) vertical = -vertical;
     yRot += horizontal * sensitivity * deltaTime;
     xRot = std::clamp(xRot - vertical * sensitivity * deltaTime, 0.0f, 75.0f);
     SceneObject* t = target.Get();

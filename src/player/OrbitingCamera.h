@@ -22,6 +22,10 @@ public:
     float distance = 5;
     /// Degrees per second at full joystick deflection.
     float sensitivity = 100;
+    /// The player's inverted axes: the stick turns the yaw (horizontal) or the pitch (vertical)
+    /// the other way. Set from the saved settings by the windowed front end.
+    bool invertHorizontal = false;
+    bool invertVertical = false;
     /// Height of the avatar's head above its target point: where the view sweeps start.
     float headHeight = 1.5f;
     /// Radius of the sphere kept clear around the lens.

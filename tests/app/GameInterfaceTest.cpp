@@ -20,6 +20,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
+#include "player/OrbitingCamera.h"
+#include "player/PlayerManager.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
@@ -186,6 +188,11 @@ TEST_F(GameInterfaceTest, APlayerTapsFromTheMenuThroughTheStoreIntoAStageAndPaus
     EXPECT_NEAR(ui.Audio().MusicVolume(), 0.7f, 1e-4f);
     ASSERT_TRUE(Tap("CameraUp"));
     EXPECT_NEAR(ControlPanel::Instance()->lookJoyStick->sensitivity, 1.25f, 1e-4f);
+    // The inverted axes reach the camera, which every way of steering it goes through.
+    ASSERT_TRUE(Tap("InvertYButton"));
+    EXPECT_EQ(PausePanel::Instance()->invertYText->text, "ON");
+    EXPECT_TRUE(PlayerManager::Instance()->orbitingCamera->invertVertical);
+    EXPECT_FALSE(PlayerManager::Instance()->orbitingCamera->invertHorizontal);
     ASSERT_TRUE(Tap("ResumeButton"));
     EXPECT_FALSE(PausePanel::Instance()->IsActive());
     EXPECT_EQ(engine().GetTime().timeScale, 1);

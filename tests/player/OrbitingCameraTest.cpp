@@ -55,6 +55,20 @@ TEST_F(OrbitingCameraTest, ResetReturnsToTheLoadTimePoseButKeepsTheOrbitAngles) 
     EXPECT_EQ(c.yRot, y);
 }
 
+TEST_F(OrbitingCameraTest, AnInvertedAxisTurnsTheCameraTheOtherWayAndLeavesTheOtherAxisAlone) {
+    OrbitingCamera& c = CreateCamera({0, 0, 0});
+    c.xRot = 40;
+    c.invertHorizontal = true;
+    c.Orbit(1, 1, 0.1f);
+    EXPECT_FLOAT_EQ(c.yRot, -10.0f);  // the stick to the right turns left
+    EXPECT_FLOAT_EQ(c.xRot, 30.0f);   // pitch as before
+    c.invertHorizontal = false;
+    c.invertVertical = true;
+    c.Orbit(1, 1, 0.1f);
+    EXPECT_FLOAT_EQ(c.yRot, 0.0f);
+    EXPECT_FLOAT_EQ(c.xRot, 40.0f);  // the stick up lowers the view instead of raising it
+}
+
 // A small course: the avatar stands on a floor at the origin, looking along +z, and the lens sits
 // behind it towards -z (pitch 20: about 4.7 behind and 1.7 up). Whatever stands across the line of
 // sight 3 units behind the avatar is the case under test.
