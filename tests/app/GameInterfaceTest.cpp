@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -196,6 +197,23 @@ TEST_F(GameInterfaceTest, APlayerTapsFromTheMenuThroughTheStoreIntoAStageAndPaus
     ASSERT_TRUE(Tap("ResumeButton"));
     EXPECT_FALSE(PausePanel::Instance()->IsActive());
     EXPECT_EQ(engine().GetTime().timeScale, 1);
+
+    // F3 shows the frame-rate readout over the round, and hides it again.
+    auto readout = [this] {
+        const auto& texts = ui.Ui().DrawnTexts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const std::string& t) { return t.find(" FPS  slowest ") != std::string::npos; });
+    };
+    EXPECT_EQ(readout(), 0);
+    Input::Current()->TapKey(Key::F3);
+    Frames(2);
+    EXPECT_TRUE(PausePanel::Instance()->Settings().showFrameRate);
+    Shot("play_frame_rate");
+    EXPECT_EQ(readout(), 1);
+    Input::Current()->TapKey(Key::F3);
+    Frames(2);
+    DrawUi();
+    EXPECT_EQ(readout(), 0);
 }
 
 }  // namespace
