@@ -76,7 +76,6 @@ void OrbitingCamera::FadeContestants() {
         // Spheres strung along the line of sight, a radius apart, from the lens to the head.
         float length = (head - lens).Length();
         int steps = std::max(1, int(std::ceil(length / std::max(fadeRadius, 0.1f))));
-        std::vector<Collider*> found;
         for (int i = 0; i <= steps; ++i) {
             world->OverlapSphere(lens + (head - lens) * (float(i) / float(steps)), fadeRadius, found);
             for (Collider* c : found) {
@@ -86,7 +85,9 @@ void OrbitingCamera::FadeContestants() {
                 if (&who == t || t->transform.IsChildOf(who.transform) ||
                     who.transform.IsChildOf(t->transform))
                     continue;
-                for (MeshRenderer* r : who.GetComponentsInChildren<MeshRenderer>())
+                renderers.clear();
+                who.GetComponentsInChildren<MeshRenderer>(renderers);
+                for (MeshRenderer* r : renderers)
                     if (std::find(fading.begin(), fading.end(), r) == fading.end()) fading.emplace_back(r);
             }
         }

@@ -13,6 +13,8 @@
 
 namespace scramble {
 
+class Collider;
+
 class OrbitingCamera : public Component {
 public:
     // Authored.
@@ -68,6 +70,9 @@ private:
 
     std::vector<Ref<MeshRenderer>> faded;
     std::vector<Ref<MeshRenderer>> fading;
+    // Reused every frame so that the fade pass allocates nothing once warmed up.
+    std::vector<Collider*> found;
+    std::vector<MeshRenderer*> renderers;
 };
 
 }  // namespace scramble
