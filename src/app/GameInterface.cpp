@@ -13,6 +13,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/uidraw/SdkCards.h"
+#include "player/OrbitingCamera.h"
+#include "player/PlayerManager.h"
 
 namespace scramble {
 
@@ -51,6 +53,8 @@ void GameInterface::AfterFrame(Scene& scene) {
         // The store closes itself on the back key; a card waits for its own buttons.
         if (back && !storeWasOpen && !cardWasUp && !CardUp())
             if (PausePanel* pause = PausePanel::Instance()) pause->Toggle();
+        if (input->GetKeyDown(Key::F3))
+            if (PausePanel* pause = PausePanel::Instance()) pause->OnFrameRate();
     }
     ApplySettings();
     // A suspended game (a full-screen ad is up) is silent until it goes on.
@@ -84,6 +88,11 @@ void GameInterface::ApplySettings() {
     mixer.SetEffectsVolume(s.effectsVolume);
     if (ControlPanel* controls = ControlPanel::Existing())
         if (Joystick* look = controls->lookJoyStick.Get()) look->sensitivity = s.cameraSensitivity;
+    if (PlayerManager* players = PlayerManager::Existing())
+        if (OrbitingCamera* camera = players->orbitingCamera) {
+            camera->invertHorizontal = s.invertCameraX;
+            camera->invertVertical = s.invertCameraY;
+        }
 }
 
 void GameInterface::RenderStagePicture(Scene& scene) {
@@ -108,9 +117,19 @@ void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, in
     ui.DrawCanvases(scene);
     Sdk* sdk = Sdk::Current();
     SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
+    DrawFrameRate(dt);
     ui.EndFrame();
     // The card's close button is pressed while it is drawn: the sound comes back with the game.
     mixer.SetHeld(scene.GetEngine().IsGameSuspended());
+}
+
+void GameInterface::DrawFrameRate(float dt) {
+    // Measured while hidden too, so that the figures are whole the moment it is switched on.
+    frameRate.AddFrame(dt);
+    PausePanel* pause = PausePanel::Existing();
+    if (!pause || !pause->Settings().showFrameRate) return;
+    PixelRect r = ui.Layout({1, 0}, {1, 0}, {-280, 36}, {520, 56});
+    ui.DrawText(r, frameRate.Text(), 40, Color::White(), TextAlign::Right);
 }
 
 bool GameInterface::QuitRequested() const {

@@ -9,12 +9,16 @@
 //   AfterFrame(scene)         right after it: back key, settings, sound
 //   Draw(scene, ...)          after the 3D view is rendered, into the same framebuffer
 //
+// F3, like the settings screen's switch, shows or hides the frame-rate readout in the bottom right
+// corner, below the jump button and clear of the banner.
+//
 // The back key belongs to the costume store while the store is open (it closes itself); anywhere
 // else it opens or closes the pause screen, except while an ad card or the review prompt is up.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/FrameRateMeter.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Ref.h"
 #include "platform/uidraw/UiDrawer.h"
@@ -56,9 +60,11 @@ private:
     void BindPauseButtons();
     void ApplySettings();
     void RenderStagePicture(Scene& scene);
+    void DrawFrameRate(float dt);
 
     UiDrawer ui;
     AudioMixer mixer;
+    FrameRateMeter frameRate;
     GlRenderer* renderer = nullptr;
     Ref<SceneObject> boundControls, boundMenu;
     bool storeWasOpen = false, cardWasUp = false;

@@ -3,9 +3,14 @@
 #include "platform/scene/FieldRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flow/panels/ControlPanel.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace scramble {
 
@@ -22,9 +27,12 @@ void OrbitingCamera::LateUpdate() {
             vertical = look->Vertical();
         }
     Orbit(horizontal, vertical, GetEngine().GetTime().deltaTime);
+    FadeContestants();
 }
 
 void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {
+    if (invertHorizontal) horizontal = -horizontal;
+    if (invertVertical) vertical = -vertical;
     yRot += horizontal * sensitivity * deltaTime;
     xRot = std::clamp(xRot - vertical * sensitivity * deltaTime, 0.0f, 75.0f);
     SceneObject* t = target.Get();
@@ -34,10 +42,74 @@ void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {
     // The orbit turns first, the base after it.
     Quat rotation = base * Quat::Euler(xRot, yRot, 0);
     Vec3 position = t->transform.Position() + rotation * Vec3(0, 0, -distance);
-    self.SetPositionAndRotation(position, rotation);
+    Vec3 head = t->transform.Position() + t->transform.Up() * headHeight;
+    self.SetPositionAndRotation(Collide(head, position, deltaTime), rotation);
+}
+
+Vec3 OrbitingCamera::Collide(const Vec3& head, const Vec3& wanted, float deltaTime) {
+    Vec3 line = wanted - head;
+    float full = line.Length();
+    if (full < 1e-4f) return wanted;
+    Vec3 dir = line / full;
+    float allowed = full;
+    RaycastHit hit;
+    if (PhysicsWorld* world = PhysicsWorld::Current())
+        if (world->SphereCast(head, collisionRadius, dir, full, hit)) allowed = hit.distance;
+    if (viewDistance < 0 || allowed <= viewDistance) {
+        viewDistance = allowed;
+    } else {
+        // Exponential ease: 95% of the way (e^-3) in easeOutTime, the last hundredth taken at once.
+        float k = easeOutTime > 0 ? 1 - std::exp(-3 * deltaTime / easeOutTime) : 1;
+        viewDistance += (allowed - viewDistance) * k;
+        if (allowed - viewDistance < 0.01f) viewDistance = allowed;
+    }
+    return viewDistance >= full ? wanted : head + dir * viewDistance;
+}
+
+void OrbitingCamera::FadeContestants() {
+    fading.clear();
+    SceneObject* t = target.Get();
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (t && world) {
+        Vec3 lens = GetTransform().Position();
+        Vec3 head = t->transform.Position() + t->transform.Up() * headHeight;
+        // Spheres strung along the line of sight, a radius apart, from the lens to the head.
+        float length = (head - lens).Length();
+        int steps = std::max(1, int(std::ceil(length / std::max(fadeRadius, 0.1f))));
+        for (int i = 0; i <= steps; ++i) {
+            world->OverlapSphere(lens + (head - lens) * (float(i) / float(steps)), fadeRadius, found);
+            for (Collider* c : found) {
+                Rigidbody* body = c->AttachedRigidbody();
+                if (!body || !body->Driver()) continue;
+                SceneObject& who = body->Object();
+                if (&who == t || t->transform.IsChildOf(who.transform) ||
+                    who.transform.IsChildOf(t->transform))
+                    continue;
+                renderers.clear();
+                who.GetComponentsInChildren<MeshRenderer>(renderers);
+                for (MeshRenderer* r : renderers)
+                    if (std::find(fading.begin(), fading.end(), r) == fading.end()) fading.emplace_back(r);
+            }
+        }
+    }
+    for (const Ref<MeshRenderer>& r : faded)
+        if (MeshRenderer* m = r.Get(); m && std::find(fading.begin(), fading.end(), r) == fading.end())
+            m->fade = 1;
+    for (const Ref<MeshRenderer>& r : fading)
+        if (MeshRenderer* m = r.Get()) m->fade = fadeOpacity;
+    std::swap(faded, fading);
+}
+
+void OrbitingCamera::Unfade() {
+    for (const Ref<MeshRenderer>& r : faded)
+        if (MeshRenderer* m = r.Get()) m->fade = 1;
+    faded.clear();
 }
 
 void OrbitingCamera::ResetCamera() {
+    // The next stage starts with its lens where the orbit puts it, and everyone shown in full.
+    viewDistance = -1;
+    Unfade();
     GetTransform().SetPosition(defPosition);
     GetTransform().SetEulerAngles(defEuler);
 }
@@ -47,6 +119,11 @@ void OrbitingCamera::Register(ComponentRegistry& registry) {
         .Field("target", &OrbitingCamera::target)
         .Field("distance", &OrbitingCamera::distance, Rules::Positive())
         .Field("sensitivity", &OrbitingCamera::sensitivity)
+        .Field("headHeight", &OrbitingCamera::headHeight)
+        .Field("collisionRadius", &OrbitingCamera::collisionRadius, Rules::Positive())
+        .Field("easeOutTime", &OrbitingCamera::easeOutTime)
+        .Field("fadeRadius", &OrbitingCamera::fadeRadius, Rules::Positive())
+        .Field("fadeOpacity", &OrbitingCamera::fadeOpacity)
         .Field("yRot", &OrbitingCamera::yRot)
         .Field("xRot", &OrbitingCamera::xRot);
 }

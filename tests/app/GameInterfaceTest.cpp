@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -20,6 +21,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
+#include "player/OrbitingCamera.h"
+#include "player/PlayerManager.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
@@ -186,9 +189,31 @@ TEST_F(GameInterfaceTest, APlayerTapsFromTheMenuThroughTheStoreIntoAStageAndPaus
     EXPECT_NEAR(ui.Audio().MusicVolume(), 0.7f, 1e-4f);
     ASSERT_TRUE(Tap("CameraUp"));
     EXPECT_NEAR(ControlPanel::Instance()->lookJoyStick->sensitivity, 1.25f, 1e-4f);
+    // The inverted axes reach the camera, which every way of steering it goes through.
+    ASSERT_TRUE(Tap("InvertYButton"));
+    EXPECT_EQ(PausePanel::Instance()->invertYText->text, "ON");
+    EXPECT_TRUE(PlayerManager::Instance()->orbitingCamera->invertVertical);
+    EXPECT_FALSE(PlayerManager::Instance()->orbitingCamera->invertHorizontal);
     ASSERT_TRUE(Tap("ResumeButton"));
     EXPECT_FALSE(PausePanel::Instance()->IsActive());
     EXPECT_EQ(engine().GetTime().timeScale, 1);
+
+    // F3 shows the frame-rate readout over the round, and hides it again.
+    auto readout = [this] {
+        const auto& texts = ui.Ui().DrawnTexts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const std::string& t) { return t.find(" FPS  slowest ") != std::string::npos; });
+    };
+    EXPECT_EQ(readout(), 0);
+    Input::Current()->TapKey(Key::F3);
+    Frames(2);
+    EXPECT_TRUE(PausePanel::Instance()->Settings().showFrameRate);
+    Shot("play_frame_rate");
+    EXPECT_EQ(readout(), 1);
+    Input::Current()->TapKey(Key::F3);
+    Frames(2);
+    DrawUi();
+    EXPECT_EQ(readout(), 0);
 }
 
 }  // namespace

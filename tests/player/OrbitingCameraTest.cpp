@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/MeshRenderer.h"
 #include "player/ControllerTestContext.h"
 #include "player/OrbitingCamera.h"
 
@@ -52,6 +53,116 @@ TEST_F(OrbitingCameraTest, ResetReturnsToTheLoadTimePoseButKeepsTheOrbitAngles) 
     EXPECT_NEAR(c.GetTransform().EulerAngles().y, 20, 1e-3f);
     EXPECT_EQ(c.xRot, x);
     EXPECT_EQ(c.yRot, y);
+}
+
+TEST_F(OrbitingCameraTest, AnInvertedAxisTurnsTheCameraTheOtherWayAndLeavesTheOtherAxisAlone) {
+    OrbitingCamera& c = CreateCamera({0, 0, 0});
+    c.xRot = 40;
+    c.invertHorizontal = true;
+    c.Orbit(1, 1, 0.1f);
+    EXPECT_FLOAT_EQ(c.yRot, -10.0f);  // the stick to the right turns left
+    EXPECT_FLOAT_EQ(c.xRot, 30.0f);   // pitch as before
+    c.invertHorizontal = false;
+    c.invertVertical = true;
+    c.Orbit(1, 1, 0.1f);
+    EXPECT_FLOAT_EQ(c.yRot, 0.0f);
+    EXPECT_FLOAT_EQ(c.xRot, 40.0f);  // the stick up lowers the view instead of raising it
+}
+
+// A small course: the avatar stands on a floor at the origin, looking along +z, and the lens sits
+// behind it towards -z (pitch 20: about 4.7 behind and 1.7 up). Whatever stands across the line of
+// sight 3 units behind the avatar is the case under test.
+class CameraCollisionTest : public OrbitingCameraTest {
+protected:
+    void SetUp() override {
+        OrbitingCameraTest::SetUp();
+        CreateFloor();
+        avatar = &CreateMover({0, 0, 0}, "Avatar");
+        SceneObject& cam = scene().CreateObject("Camera");
+        camera = &cam.AddComponent<OrbitingCamera>();
+        camera->SetEnabled(false);
+        camera->target = &avatar->Object();
+        Frame();
+    }
+    // Across the line of sight, its near face 2.9 units behind the avatar.
+    static constexpr Vec3 kWallCentre{0, 2, -3}, kWallSize{6, 4, 0.2f};
+    Vec3 Lens() const { return camera->GetTransform().Position(); }
+    float LensFromHead() const { return (Lens() - Vec3(0, camera->headHeight, 0)).Length(); }
+    float FullDistance() {
+        camera->Orbit(0, 0, 0);
+        return (Vec3(0, 5 * std::sin(20 * kDegToRad), -5 * std::cos(20 * kDegToRad)) -
+                Vec3(0, camera->headHeight, 0))
+            .Length();
+    }
+
+    CharacterMover* avatar = nullptr;
+    OrbitingCamera* camera = nullptr;
+};
+
+// Static course geometry and moving parts (a kinematic rotor arm) alike.
+class CameraWallTest : public CameraCollisionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CameraWallTest, AWallBetweenAvatarAndLensPullsTheLensInFrontOfIt) {
+    BoxCollider& wall = CreateStaticBox("Wall", kWallCentre, kWallSize);
+    if (GetParam()) wall.Object().AddComponent<Rigidbody>().isKinematic = true;
+    Frame();
+    camera->Orbit(0, 0, kFrame);
+    EXPECT_GT(Lens().z, -2.9f + 0.2f);  // the lens sphere stays on the avatar's side
+    EXPECT_LT(Lens().z, -2.9f + 0.5f);  // and close to the wall, not somewhere nearer the avatar
+    EXPECT_NEAR(Lens().x, 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, CameraWallTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MovingPart" : "StaticWall");
+                         });
+
+TEST_F(CameraCollisionTest, TheLensEasesBackOutOverAFractionOfASecondOnceTheWallHasGone) {
+    BoxCollider& wall = CreateStaticBox("Wall", kWallCentre, kWallSize);
+    float full = FullDistance();
+    camera->Orbit(0, 0, kFrame);
+    float blocked = LensFromHead();
+    ASSERT_LT(blocked, full - 1);
+    wall.Object().SetActive(false);
+    camera->Orbit(0, 0, kFrame);
+    float firstStep = LensFromHead();
+    EXPECT_GT(firstStep, blocked + 0.01f);
+    EXPECT_LT(firstStep, blocked + 0.5f * (full - blocked));  // no snap back out
+    float previous = firstStep;
+    for (int i = 0; i < 30; ++i) {
+        camera->Orbit(0, 0, kFrame);
+        EXPECT_GE(LensFromHead(), previous - 1e-5f) << "frame " << i;  // out steadily, never back in
+        previous = LensFromHead();
+    }
+    EXPECT_NEAR(LensFromHead(), full, 1e-4f);  // out in full within half a second
+    // When the wall comes back, the lens is in front of it at once.
+    wall.Object().SetActive(true);
+    camera->Orbit(0, 0, kFrame);
+    EXPECT_NEAR(LensFromHead(), blocked, 1e-3f);
+}
+
+TEST_F(CameraCollisionTest, ATriggerVolumeOrAContestantInTheWayDoesNotPullTheLensIn) {
+    CreateStaticBox("Checkpoint", kWallCentre, kWallSize).isTrigger = true;
+    CreateMover({0, 0, -3}, "Bot");
+    Frame();
+    float full = FullDistance();
+    camera->Orbit(0, 0, kFrame);
+    EXPECT_NEAR(LensFromHead(), full, 1e-4f);
+}
+
+TEST_F(CameraCollisionTest, AContestantBetweenLensAndAvatarFadesAndShowsAgainWhenItLeaves) {
+    CharacterMover& other = CreateMover({0, 0, -3}, "Bot");
+    auto& look = scene().CreateObject("Body", &other.GetTransform()).AddComponent<MeshRenderer>();
+    auto& own = scene().CreateObject("Body", &avatar->GetTransform()).AddComponent<MeshRenderer>();
+    Frame();
+    camera->Orbit(0, 0, kFrame);
+    camera->FadeContestants();
+    EXPECT_LT(look.fade, 1.0f);
+    EXPECT_EQ(own.fade, 1.0f);  // the avatar itself always shows
+    other.GetTransform().SetPosition({8, 0, -3});
+    Frame();
+    camera->FadeContestants();
+    EXPECT_EQ(look.fade, 1.0f);
 }
 
 }  // namespace

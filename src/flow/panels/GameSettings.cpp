@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kMusic = "musicVolume";
 constexpr const char* kEffects = "effectsVolume";
 constexpr const char* kSensitivity = "cameraSensitivity";
+constexpr const char* kInvertX = "invertCameraX";
+constexpr const char* kInvertY = "invertCameraY";
+constexpr const char* kFrameRate = "showFrameRate";
 
 float Snap(float v, float step, float lo, float hi) {
     if (!std::isfinite(v)) v = lo;
@@ -23,6 +26,12 @@ float Read(const PreferenceStore& store, const char* key, float fallback, float 
     if (percent < int(std::lround(lo * 100)) || percent > int(std::lround(hi * 100))) return fallback;
     return float(percent) / 100.0f;
 }
+
+// Switches are stored as 1 (on) and 0 (off); anything else reads as the default.
+bool ReadSwitch(const PreferenceStore& store, const char* key, bool fallback) {
+    int v = store.GetInt(key, fallback ? 1 : 0);
+    return v == 0 || v == 1 ? v == 1 : fallback;
+}
 }  // namespace
 
 GameSettings::GameSettings(const std::filesystem::path& gameDataDir)
@@ -30,6 +39,9 @@ GameSettings::GameSettings(const std::filesystem::path& gameDataDir)
     musicVolume = Read(*store, kMusic, musicVolume, 0, 1);
     effectsVolume = Read(*store, kEffects, effectsVolume, 0, 1);
     cameraSensitivity = Read(*store, kSensitivity, cameraSensitivity, kMinSensitivity, kMaxSensitivity);
+    invertCameraX = ReadSwitch(*store, kInvertX, invertCameraX);
+    invertCameraY = ReadSwitch(*store, kInvertY, invertCameraY);
+    showFrameRate = ReadSwitch(*store, kFrameRate, showFrameRate);
     Clamp();
 }
 
@@ -46,6 +58,9 @@ void GameSettings::Save() {
     store->SetInt(kMusic, int(std::lround(musicVolume * 100)));
     store->SetInt(kEffects, int(std::lround(effectsVolume * 100)));
     store->SetInt(kSensitivity, int(std::lround(cameraSensitivity * 100)));
+    store->SetInt(kInvertX, invertCameraX ? 1 : 0);
+    store->SetInt(kInvertY, invertCameraY ? 1 : 0);
+    store->SetInt(kFrameRate, showFrameRate ? 1 : 0);
 }
 
 const std::filesystem::path& GameSettings::FilePath() const { return store->FilePath(); }

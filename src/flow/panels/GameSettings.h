@@ -1,5 +1,6 @@
 #pragma once
-// The player's own settings: music and effect volume and camera sensitivity. They are kept in a
+// The player's own settings: music and effect volume, camera sensitivity and inverted camera axes,
+// and the frame-rate readout. They are kept in a
 // preference file of their own, beside the game's, because the game's file names one key per
 // costume id and costume ids are authored freely: no key of ours could be promised never to meet
 // one. The file is "settings/preferences.sqlite3" under the game's data folder, with the same
@@ -23,6 +24,12 @@ public:
     float effectsVolume = 1.0f;
     /// Factor on the camera's turning, kMinSensitivity..kMaxSensitivity.
     float cameraSensitivity = 1.0f;
+    /// The camera turns the other way on the horizontal (yaw) or vertical (pitch) axis, for every
+    /// way of steering it: drag, keys, look stick and controller.
+    bool invertCameraX = false;
+    bool invertCameraY = false;
+    /// The frame-rate readout in a corner of the screen.
+    bool showFrameRate = false;
 
     /// Opens (or creates) the settings file beside the game's preferences in `gameDataDir` and
     /// reads it; values out of range, or never written, read as the defaults.
@@ -31,7 +38,7 @@ public:
     GameSettings(const GameSettings&) = delete;
     GameSettings& operator=(const GameSettings&) = delete;
 
-    /// Writes the three values.
+    /// Writes every value.
     void Save();
     /// Brings values into their ranges and onto their steps.
     void Clamp();

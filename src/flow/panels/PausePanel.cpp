@@ -38,6 +38,9 @@ void PausePanel::Awake() {
     PanelButtons::Bind(root, "EffectsUp", [this] { OnEffects(+1); });
     PanelButtons::Bind(root, "CameraDown", [this] { OnCamera(-1); });
     PanelButtons::Bind(root, "CameraUp", [this] { OnCamera(+1); });
+    PanelButtons::Bind(root, "InvertXButton", [this] { OnInvertX(); });
+    PanelButtons::Bind(root, "InvertYButton", [this] { OnInvertY(); });
+    PanelButtons::Bind(root, "FrameRateButton", [this] { OnFrameRate(); });
     Refresh();
 }
 
@@ -88,6 +91,18 @@ void PausePanel::OnCamera(int steps) {
     Refresh();
 }
 
+void PausePanel::OnInvertX() { Flip(&GameSettings::invertCameraX); }
+
+void PausePanel::OnInvertY() { Flip(&GameSettings::invertCameraY); }
+
+void PausePanel::OnFrameRate() { Flip(&GameSettings::showFrameRate); }
+
+void PausePanel::Flip(bool GameSettings::* setting) {
+    (*settings).*setting = !((*settings).*setting);
+    settings->Save();
+    Refresh();
+}
+
 void PausePanel::Toggle() {
     if (IsActive()) Close();
     else Open();
@@ -98,6 +113,9 @@ void PausePanel::Refresh() {
     if (musicText) musicText->text = Percent(s.musicVolume);
     if (effectsText) effectsText->text = Percent(s.effectsVolume);
     if (cameraText) cameraText->text = Factor(s.cameraSensitivity);
+    if (invertXText) invertXText->text = s.invertCameraX ? "ON" : "OFF";
+    if (invertYText) invertYText->text = s.invertCameraY ? "ON" : "OFF";
+    if (frameRateText) frameRateText->text = s.showFrameRate ? "ON" : "OFF";
     if (musicBar) musicBar->fillAmount = s.musicVolume;
     if (effectsBar) effectsBar->fillAmount = s.effectsVolume;
     if (cameraBar)
@@ -113,6 +131,9 @@ void PausePanel::Register(ComponentRegistry& registry) {
         .Field("musicBar", &PausePanel::musicBar)
         .Field("effectsBar", &PausePanel::effectsBar)
         .Field("cameraBar", &PausePanel::cameraBar)
+        .Field("invertXText", &PausePanel::invertXText)
+        .Field("invertYText", &PausePanel::invertYText)
+        .Field("frameRateText", &PausePanel::frameRateText)
         .Field("titleText", &PausePanel::titleText);
 }
 

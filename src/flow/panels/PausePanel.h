@@ -1,6 +1,6 @@
 #pragma once
 // The pause screen of the windowed game: resume, quit, and the player's settings (music and effect
-// volume, camera sensitivity). While it is up, game time stands still (time scale 0) and the panels
+// volume, camera sensitivity, switches for inverted camera axes and the frame-rate readout). While it is up, game time stands still (time scale 0) and the panels
 // beneath take no presses; closing it puts the time scale back as it was. The front end opens it
 // with the back key or a pause button and ends the run once quit is asked for. Headless runs never
 // open it.
@@ -20,6 +20,8 @@ public:
     Ref<TextLabel> musicText, effectsText, cameraText;
     /// Bars filled to each setting's share of its range.
     Ref<ImageView> musicBar, effectsBar, cameraBar;
+    /// The "ON" / "OFF" labels of the switches.
+    Ref<TextLabel> invertXText, invertYText, frameRateText;
     /// The card's heading: "PAUSED" over a round, "SETTINGS" from the main menu.
     Ref<TextLabel> titleText;
 
@@ -41,6 +43,10 @@ public:
     void OnMusic(int steps);
     void OnEffects(int steps);
     void OnCamera(int steps);
+    /// Flips a switch and saves it at once.
+    void OnInvertX();
+    void OnInvertY();
+    void OnFrameRate();
     /// Opens the closed panel, closes the open one.
     void Toggle();
 
@@ -52,6 +58,7 @@ public:
 private:
     void Show();
     void Refresh();
+    void Flip(bool GameSettings::* setting);
 
     std::unique_ptr<GameSettings> settings;
     float timeScaleBefore = 1;

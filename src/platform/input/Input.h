@@ -14,7 +14,7 @@
 
 namespace scramble {
 
-enum class Key : uint8_t { Escape, Space, Enter, W, A, S, D, Up, Down, Left, Right, Q, E, P, Count };
+enum class Key : uint8_t { Escape, Space, Enter, W, A, S, D, Up, Down, Left, Right, Q, E, P, F3, Count };
 
 class Input : public EngineSystem {
 public:

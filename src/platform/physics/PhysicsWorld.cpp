@@ -825,6 +825,22 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
+
+// The camera's view: course geometry only, never triggers or the contestants' driven bodies.
+struct CourseSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    int child = -1;
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!PhysicsWorld::IsSolid(o)) return false;
+        if (o->getUserIndex() != kBodyObject) return true;
+        return !static_cast<const Rigidbody*>(o->getUserPointer())->Driver();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
 }  // namespace
 
 void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out) {
@@ -860,6 +876,24 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
     hit.distance = cb.m_closestHitFraction * maxDistance;
     hit.collider = ColliderOf(cb.m_collisionObject, cb.child);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit& hit) {
+    Sync();
+    Vec3 dir = direction.Normalized();
+    if (dir == Vec3::Zero() || maxDistance <= 0) return false;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
+    CourseSweepCallback cb(from.getOrigin(), to.getOrigin());
+    bt->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.collider = ColliderOf(cb.m_hitCollisionObject, cb.child);
     return true;
 }
 

@@ -79,6 +79,11 @@ public:
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask = ~0u);
 
+    /// The nearest hit of a sphere of `radius` swept along the ray within maxDistance, against
+    /// course geometry only: static, kinematic and dynamic colliders stop it; triggers and driven
+    /// bodies (the contestants) never do. hit.distance is how far the centre got before touching.
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                    RaycastHit& hit);
     /// Bullet-facing, for the mover: the collision world for convex sweeps.
     btCollisionWorld& BulletWorld();
     /// The collider of a Bullet object's hit (childIndex: compound child from the hit's shape info).

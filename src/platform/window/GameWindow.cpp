@@ -42,6 +42,7 @@ bool KeyFor(int scancode, Key& out) {
         case SDL_SCANCODE_Q: out = Key::Q; return true;
         case SDL_SCANCODE_E: out = Key::E; return true;
         case SDL_SCANCODE_P: out = Key::P; return true;
+        case SDL_SCANCODE_F3: out = Key::F3; return true;
         default: return false;
     }
 }

@@ -101,6 +101,14 @@ float ShadowAt(vec3 p) {
 }
 
 void main() {
+    // A faded object (vParams.w: the share to leave out) drops pixels in an ordered 4 x 4 pattern,
+    // which reads as see-through without sorting or blending.
+    if (vParams.w > 0.0) {
+        ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+        const float bayer[16] = float[](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                        13.0, 5.0);
+        if ((bayer[p.y * 4 + p.x] + 0.5) / 16.0 < vParams.w) discard;
+    }
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorld);
@@ -467,6 +475,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         item.data.params[0] = !mat || mat->lit ? 1.0f : 0.0f;
         item.data.params[1] = mat ? mat->emission : 0;
         item.data.params[2] = item.texture ? 1.0f : 0.0f;
+        item.data.params[3] = 1 - std::clamp(renderer->fade, 0.0f, 1.0f);
         const Mesh& mesh = *holder->mesh.mesh;
         Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
         float lr = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f;
