@@ -8,13 +8,20 @@
 
 namespace scramble {
 
-void DeathObject::OnTriggerEnter(Collider& other) {
-    SceneObject& entering = other.Object();
+bool DeathObject::SendBack(SceneObject& entering) {
     if (entering.CompareTag(Constants::PlayerTag)) {
         if (auto* player = entering.GetComponentInParent<PlayerObject>()) player->Respawn();
     } else if (entering.CompareTag(Constants::EnemyTag)) {
         if (auto* bot = entering.GetComponentInParent<EnemyObject>()) bot->Respawn();
     } else {
+        return false;
+    }
+    return true;
+}
+
+void DeathObject::OnTriggerEnter(Collider& other) {
+    SceneObject& entering = other.Object();
+    if (!SendBack(entering)) {
         // Loose things that fall off the course disappear: the whole body, not just the part that
         // touched the volume.
         Rigidbody* body = other.AttachedRigidbody();

@@ -7,6 +7,8 @@ namespace scramble {
 class DeathObject : public Component {
 public:
     void OnTriggerEnter(Collider& other) override;
+    /// Sends a contestant (the player or a bot) back to its last checkpoint; false for anything else.
+    static bool SendBack(SceneObject& entering);
 };
 
 }  // namespace scramble

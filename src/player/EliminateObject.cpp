@@ -6,6 +6,7 @@
 #include "flow/panels/EliminatePanel.h"
 #include "flow/panels/RankPanel.h"
 #include "platform/physics/Collider.h"
+#include "player/DeathObject.h"
 #include "player/PlayerObject.h"
 #include "shell/Constants.h"
 
@@ -18,11 +19,7 @@ void EliminateObject::OnTriggerEnter(Collider& other) {
     if (!stages->hasStarted) {
         // Nobody is out before the start, and nobody may be lost either: a contestant shoved off
         // the start during the count-down goes back to it, as a race's fall would.
-        if (entering.CompareTag(Constants::PlayerTag)) {
-            if (auto* player = entering.GetComponentInParent<PlayerObject>()) player->Respawn();
-        } else if (entering.CompareTag(Constants::EnemyTag)) {
-            if (auto* bot = entering.GetComponentInParent<EnemyObject>()) bot->Respawn();
-        }
+        DeathObject::SendBack(entering);
         return;
     }
     if (entering.CompareTag(Constants::PlayerTag)) {

@@ -278,15 +278,15 @@ void PlayerManager::ActivePlayerAtChampion() {
 void PlayerManager::Champion() {
     // The title's prize and the title itself are saved together: a crash in between must not leave
     // one without the other.
+    playerIsChampion = true;
     PlayerPrefs::Atomically([this] {
         winCount = Saturated(int64_t(winCount) + 1);
-        playerIsChampion = true;
         AddMoney(200);
         AddExperience(400);
-        ActivePlayerAtChampion();
-        if (StageManager* stages = StageManager::Instance()) stages->DestroyStage();
         PlayerPrefs::SetInt(Constants::WinKey, winCount);
     });
+    ActivePlayerAtChampion();
+    if (StageManager* stages = StageManager::Instance()) stages->DestroyStage();
 }
 
 void PlayerManager::AddExperience(int amount) {

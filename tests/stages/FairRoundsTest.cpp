@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,13 +90,7 @@ protected:
     TempDir temp;
 };
 
-// Stage-rounds that still break a rule here, by case name, with what is wrong; tools/sweep.py gives
-// their figures. They are played all the same: once one keeps every rule, the test fails until it is
-// taken off the list, so the list can only shrink.
-const std::map<std::string, const char*> kKnownUnfair = {
-};
-
-std::string CaseName(const StageRound& row) { return row.file + "_Round" + std::to_string(row.round); }
+std::string RowName(const StageRound& row) { return row.file + "_Round" + std::to_string(row.round); }
 
 TEST_P(FairRounds, NothingIsDecidedEarlyStandingStillDoesNotWinAndNobodyIsLost) {
     const StageRound& row = GetParam();
@@ -124,22 +117,11 @@ TEST_P(FairRounds, NothingIsDecidedEarlyStandingStillDoesNotWinAndNobodyIsLost) 
     if (row.isElimination && row.round < 3 && idlePasses * 2 > int(std::size(kIdleSeeds)))
         broken.push_back("standing still passed in most seeds");
 
-    auto known = kKnownUnfair.find(CaseName(row));
-    if (known == kKnownUnfair.end()) {
-        for (const std::string& what : broken) ADD_FAILURE() << what;
-        return;
-    }
-    if (broken.empty()) {
-        ADD_FAILURE() << CaseName(row) << " keeps every rule now: take it off the list of unfair rounds";
-        return;
-    }
-    std::string seen;
-    for (const std::string& what : broken) seen += "\n  " + what;
-    GTEST_SKIP() << "known unfair: " << known->second << seen;
+    for (const std::string& what : broken) ADD_FAILURE() << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, FairRounds, ::testing::ValuesIn(Catalogue()),
-                         [](const ::testing::TestParamInfo<StageRound>& info) { return CaseName(info.param); });
+                         [](const ::testing::TestParamInfo<StageRound>& info) { return RowName(info.param); });
 
 }  // namespace
 }  // namespace scramble::testing
