@@ -57,6 +57,7 @@ bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::strin
     window.SetInput(app.GetEngine().GetSystem<Input>());
     renderer = std::make_unique<GlRenderer>();
     if (!renderer->Init(error)) return false;
+    renderer->SetFigurePoser(&poser);
     renderer->Sprites().SetAssetsDir(app.GetEngine().Templates().AssetsDir());
     ui = std::make_unique<GameInterface>();
     if (!ui->Init(*renderer, error)) return false;

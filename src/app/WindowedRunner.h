@@ -17,6 +17,7 @@
 #include "app/GameApp.h"
 #include "platform/render/gl/Image.h"
 #include "platform/window/GameWindow.h"
+#include "player/CharacterPoser.h"
 
 namespace scramble {
 
@@ -62,6 +63,8 @@ public:
 private:
     GameApp& app;
     GameWindow window;
+    /// How the renderer poses the contestants' figures; outlives the renderer.
+    CharacterPoser poser;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<GameInterface> ui;
     std::unique_ptr<GlFrameTarget> shot;

@@ -113,10 +113,7 @@ bool CheckLineUp(const TemplateRef& ref, DecodeContext& ctx) {
 
 Animator* ControllerAnimator(EnemyObject& bot) {
     SimpleCharacterController* controller = bot.simpleCharacterController;
-    if (!controller) return nullptr;
-    if (!controller->animator && bot.currentBody)
-        controller->animator = bot.currentBody->GetComponentInChildren<Animator>(true);
-    return controller->animator.Get();
+    return controller ? controller->BodyAnimator() : nullptr;
 }
 }  // namespace
 

@@ -127,13 +127,9 @@ void PlayerManager::InstantiateCostume() {
     const TemplateRef& body = costumes->GetCostume(costumeKey);
     if (!body.IsSet()) return;
     SceneObject& instance = GetEngine().Templates().Instantiate(body);
-    instance.transform.SetParent(&avatar->transform, false);
-    instance.transform.SetLocalPosition({0, 0, 0});
-    instance.transform.SetLocalEulerAngles({0, 0, 0});
+    SimpleCharacterController::WearBody(*avatar, instance);
     currentCostumeObject = &instance;
     if (auto* player = avatar->GetComponent<PlayerObject>()) player->currentBody = &instance;
-    // The controller found its animation controller on the old body; let it look again.
-    if (auto* controller = avatar->GetComponent<SimpleCharacterController>()) controller->animator = nullptr;
 }
 
 void PlayerManager::ShowConfetti() {

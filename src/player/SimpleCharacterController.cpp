@@ -26,7 +26,6 @@ namespace scramble {
 SimpleCharacterController::SimpleCharacterController() { moveContacts.reserve(10); }
 
 void SimpleCharacterController::Awake() {
-    animator = Object().GetComponentInChildren<Animator>();
     if (!mover) mover = Object().GetComponent<CharacterMover>();
     if (!groundDetector) groundDetector = Object().GetComponent<GroundDetector>();
     if (isPlayer) {
@@ -60,8 +59,22 @@ float SimpleCharacterController::GroundClampSpeed() const {
     return -std::tan((m ? m->maxFloorAngle : 0) * kDegToRad) * moveSpeed;
 }
 
+void SimpleCharacterController::WearBody(SceneObject& character, SceneObject& body) {
+    body.transform.SetParent(&character.transform, false);
+    body.transform.SetLocalPosition({0, 0, 0});
+    body.transform.SetLocalEulerAngles({0, 0, 0});
+    if (auto* controller = character.GetComponent<SimpleCharacterController>())
+        controller->animator = body.GetComponentInChildren<Animator>(true);
+}
+
+Animator* SimpleCharacterController::BodyAnimator() {
+    // A body that came with the character, or was put on without WearBody, is found on first use.
+    if (!animator) animator = Object().GetComponentInChildren<Animator>(true);
+    return animator.Get();
+}
+
 void SimpleCharacterController::UpdateMovement(const Vec3& moveDirection, float deltaTime) {
-    if (!animator) animator = Object().GetComponentInChildren<Animator>();
+    BodyAnimator();
     CharacterMover* m = mover.Get();
     GroundDetector* detector = groundDetector.Get();
     Transform& t = GetTransform();

@@ -64,7 +64,7 @@ public:
     Ref<SceneObject> cameraTransform;
     /// Contacts of the mover's last move; made once with room for 10 and reused.
     std::vector<MoveContact> moveContacts;
-    /// The animation controller in the character's children.
+    /// The worn costume body's animation controller; WearBody sets it, BodyAnimator reads it.
     Ref<Animator> animator;
     /// A pending jump request, set from outside (jump button, jump volumes, bots).
     bool isJump = false;
@@ -82,6 +82,13 @@ public:
     Vec3 CameraRelativeVectorFromInput(float x, float y) const;
     /// The downward speed that keeps the capsule on descending slopes (negative).
     float GroundClampSpeed() const;
+
+    /// Puts the costume body `body` on `character`: a child at its origin, facing its way. The
+    /// character's controller, if it has one, drives the body's animation controller from then on.
+    /// The body worn before is the caller's to take off.
+    static void WearBody(SceneObject& character, SceneObject& body);
+    /// The animation controller of the body worn, also while the body is hidden; nullptr without one.
+    Animator* BodyAnimator();
 
     static void Register(ComponentRegistry& registry);
 

@@ -26,31 +26,30 @@ void CreateManager() {
     Log::Diag("shell", std::string("created ") + std::string(ComponentRegistry::Get().NameOf<T>()));
     if (manager) manager->Create();
 }
+
+template <class... Managers>
+struct ManagerList {
+    static void CreateAll() { (CreateManager<Managers>(), ...); }
+    static std::vector<std::string> Names() {
+        return {std::string(ComponentRegistry::Get().NameOf<Managers>())...};
+    }
+};
+
+// The one list of the managers the start-up sequence creates, in its order. The costume catalogue
+// must exist before the player manager dresses the avatar.
+using StartupManagers =
+    ManagerList<AdManager, FacebookManager, RateManager, RemoteManager, RankManager, ObjectManager,
+                StageManager, CostumeManager, PlayerManager, LightManager, AudioManager>;
 }  // namespace
 
-const std::vector<const char*>& GameManager::StartupOrder() {
-    static const std::vector<const char*> order = {"AdManager",      "FacebookManager", "RateManager",
-                                                   "RemoteManager",  "RankManager",     "ObjectManager",
-                                                   "StageManager",   "CostumeManager",  "PlayerManager",
-                                                   "LightManager",   "AudioManager"};
-    return order;
+std::vector<std::string> GameManager::StartupOrder() {
+    return StartupManagers::Names();
 }
 
 void GameManager::Awake() {
     // First: every template copy finds its parent through the game manager.
     RegisterInstance(this);
-    CreateManager<AdManager>();
-    CreateManager<FacebookManager>();
-    CreateManager<RateManager>();
-    CreateManager<RemoteManager>();
-    CreateManager<RankManager>();
-    CreateManager<ObjectManager>();
-    CreateManager<StageManager>();
-    // The costume catalogue must exist before the player manager dresses the avatar.
-    CreateManager<CostumeManager>();
-    CreateManager<PlayerManager>();
-    CreateManager<LightManager>();
-    CreateManager<AudioManager>();
+    StartupManagers::CreateAll();
 }
 
 void GameManager::Start() {

@@ -26,8 +26,8 @@ public:
     void Start() override;
     void Update() override;
 
-    /// The manager names in the order the start-up sequence creates them.
-    static const std::vector<const char*>& StartupOrder();
+    /// The manager names in the order the start-up sequence creates them (the kinds registered).
+    static std::vector<std::string> StartupOrder();
 
     static void Register(ComponentRegistry& registry);
     /// Set by ConfirmQuit; the front end ends the run when it sees it.

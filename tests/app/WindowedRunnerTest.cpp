@@ -20,7 +20,9 @@
 #include "flow/panels/PausePanel.h"
 #include "flow/panels/QualifiedPanel.h"
 #include "flow/panels/RoundOverPanel.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/ui/Joystick.h"
@@ -85,6 +87,19 @@ protected:
         Steps(1, true);
         PushMouse(SDL_MOUSEBUTTONUP, at->first, at->second);
         Steps(1, true);
+    }
+
+    /// Pixels of two pictures of the same size whose colours differ clearly.
+    static long Differing(const Image& a, const Image& b) {
+        long differing = 0;
+        const auto& x = a.rgba;
+        const auto& y = b.rgba;
+        for (size_t i = 0; i < x.size(); i += 4)
+            if (std::abs(int(x[i]) - int(y[i])) + std::abs(int(x[i + 1]) - int(y[i + 1])) +
+                    std::abs(int(x[i + 2]) - int(y[i + 2])) >
+                60)
+                ++differing;
+        return differing;
     }
 
     template <class Panel>
@@ -240,16 +255,25 @@ TEST_F(WindowedRunnerTest, ScreenshotsOfDifferentScreensAreFullPicturesThatDiffe
         EXPECT_LT(most, kW * kH / 2) << name;
     }
     for (size_t a = 0; a < shots.size(); ++a)
-        for (size_t b = a + 1; b < shots.size(); ++b) {
-            long differing = 0;
-            const auto& x = shots[a].second.rgba;
-            const auto& y = shots[b].second.rgba;
-            for (size_t i = 0; i < x.size(); i += 4)
-                if (std::abs(int(x[i]) - int(y[i])) + std::abs(int(x[i + 1]) - int(y[i + 1])) +
-                        std::abs(int(x[i + 2]) - int(y[i + 2])) > 60)
-                    ++differing;
-            EXPECT_GT(differing, long(kW) * kH / 4) << shots[a].first << " and " << shots[b].first;
-        }
+        for (size_t b = a + 1; b < shots.size(); ++b)
+            EXPECT_GT(Differing(shots[a].second, shots[b].second), long(kW) * kH / 4)
+                << shots[a].first << " and " << shots[b].first;
+}
+
+// The renderer knows no figure; the game's poser, which the window installs, makes the avatar hop
+// for joy with its arms up on the menu. Without it the same frame shows the figure as authored.
+TEST_F(WindowedRunnerTest, TheWindowDrawsTheFiguresInTheGamesPoses) {
+    ScreenDirector director(runner->GetEngine());
+    Steps(1);
+    ASSERT_TRUE(director.Reach("menu").Ok());
+    Animator* animator = PlayerManager::Instance()->characterObject.Get()->GetComponentInChildren<Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->Play("Excited");
+    Steps(40);
+    Image posed = runner->Capture(kW, kH);
+    runner->Renderer().SetFigurePoser(nullptr);
+    Image authored = runner->Capture(kW, kH);
+    EXPECT_GT(Differing(posed, authored), 500) << "arms up and a hop, against arms down";
 }
 
 TEST_F(WindowedRunnerTest, AnUnknownScreenOrStageIsRefusedWithTheChoices) {

@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 #include "shell/GameComponents.h"
+#include "shell/GameManager.h"
 
 namespace scramble {
 namespace {
@@ -31,10 +32,7 @@ TEST(ShippedTemplates, TheManagersAndPanelsOfTheGameAllHaveTemplates) {
     config.assetsDir = GameApp::DefaultAssetsDir();
     Engine engine(config);
     std::vector<std::string> expected = {"Scenes/Game", "Managers/EnemyManager"};
-    for (const char* m : {"AdManager", "FacebookManager", "RateManager", "RemoteManager", "RankManager",
-                          "ObjectManager", "StageManager", "CostumeManager", "PlayerManager", "LightManager",
-                          "AudioManager"})
-        expected.push_back(std::string("Managers/") + m);
+    for (const std::string& m : GameManager::StartupOrder()) expected.push_back("Managers/" + m);
     for (const char* p : {"MainMenuPanel", "CostumePanel", "JoiningPanel", "LevelSelectPanel", "CountdownPanel",
                           "ControlPanel", "RankPanel", "QualifiedPanel", "WaitingPanel", "EliminatePanel",
                           "RoundOverPanel", "ReturnLobbyPanel", "GameStatsPanel", "LanguagePanel"})

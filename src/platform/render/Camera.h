@@ -13,7 +13,8 @@ public:
     float fieldOfView = 60;
     float nearClip = 0.1f;
     float farClip = 500;
-    /// Layers drawn; empty draws every layer but "Select" and "UI".
+    /// Layers drawn; empty draws every layer. A camera whose layers hold nothing to draw in a
+    /// frame is skipped: it neither clears nor draws.
     std::vector<std::string> cullingLayers;
     /// The main camera of the scene (the one the player's controls are relative to).
     bool isMain = false;

@@ -8,6 +8,7 @@
 #include "support/EngineFixture.h"
 #include "RenderTestScene.h"
 #include "RenderTestWindow.h"
+#include "platform/anim/Animator.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/PngFile.h"
 
@@ -114,6 +115,87 @@ TEST_F(GlRendererTest, TheWorldIsNotMirrored) {
         return sum;
     };
     EXPECT_GT(redness(kW / 2, kW), redness(0, kW / 2));
+}
+
+// A poser standing in for the game's: it turns every child of a figure a quarter turn about z and
+// lifts the body, and notes what it was asked.
+class QuarterTurnPoser : public FigurePoser {
+public:
+    bool Pose(const FigureToPose& figure, FigurePose& pose) override {
+        posed.push_back(&figure.root);
+        pose.bodyPosition = {0, 0.5f, 0};
+        for (Transform* child : figure.root.transform.Children())
+            pose.Turn(child->Object(), Quat::Euler(0, 0, 90));
+        return true;
+    }
+    void FrameDrawn(double) override { ++frames; }
+    std::vector<const SceneObject*> posed;
+    int frames = 0;
+};
+
+TEST_F(GlRendererTest, AFigureIsPosedThroughTheGamesHookWhileItsTransformsStayAsAuthored) {
+    BuildTestCourse(scene(), 0);
+    // A figure: a root carrying an animator, with an upright arm; and a lookalike without animator.
+    SceneObject& figure = scene().CreateObject("Figure");
+    figure.transform.SetPosition({-1.5f, 0.5f, 2});
+    figure.AddComponent<Animator>();
+    SceneObject& arm = AddShape(scene(), "box", {0, 1, 0}, {0.3f, 2, 0.3f}, 0xff0000, &figure.transform);
+    SceneObject& statue = scene().CreateObject("Statue");
+    statue.transform.SetPosition({1.5f, 0.5f, 2});
+    AddShape(scene(), "box", {0, 1, 0}, {0.3f, 2, 0.3f}, 0x0000ff, &statue.transform);
+    Image authored = Shot("figure_authored");
+
+    QuarterTurnPoser poser;
+    renderer.SetFigurePoser(&poser);
+    Image posed = Shot("figure_posed");
+    EXPECT_NE(authored.rgba, posed.rgba) << "the figure is drawn in its pose";
+    ASSERT_EQ(poser.posed.size(), 1u) << "only the root carrying an animator is asked";
+    EXPECT_EQ(poser.posed[0], &figure);
+    EXPECT_EQ(poser.frames, 1);
+    EXPECT_EQ(arm.transform.LocalRotation(), Quat::Identity()) << "the scene is left alone";
+    // The arm, turned a quarter about its own centre, lies across the view instead of standing.
+    auto redSpan = [&](const Image& img) {
+        int x0 = kW, x1 = -1, y0 = kH, y1 = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (img.At(x, y)[0] > 160 && img.At(x, y)[1] < 80 && img.At(x, y)[2] < 80)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        return std::pair{x1 - x0, y1 - y0};
+    };
+    auto [standingWide, standingHigh] = redSpan(authored);
+    auto [lyingWide, lyingHigh] = redSpan(posed);
+    EXPECT_GT(standingHigh, 2 * standingWide);
+    EXPECT_GT(lyingWide, 2 * lyingHigh);
+
+    figure.GetComponent<Animator>()->SetEnabled(false);
+    EXPECT_EQ(Shot("figure_animator_off").rgba, authored.rgba) << "a switched-off animator poses nothing";
+}
+
+TEST_F(GlRendererTest, ACameraDrawsTheLayersItNamesAndOneWithNothingOnItsLayersIsSkipped) {
+    SceneObject& main = BuildTestCourse(scene(), 0);
+    main.GetComponent<Camera>()->cullingLayers = {"Default"};
+    Image world = Shot("layers_world");
+    SceneObject& shown = AddShape(scene(), "box", {0, 1.5f, 2}, {1.5f, 1.5f, 1.5f}, 0xff00ff);
+    shown.layer = scene().LayerIndex("Select");
+    EXPECT_EQ(Shot("layers_unseen").rgba, world.rgba) << "the main camera leaves the other layer out";
+
+    SceneObject& preview = scene().CreateObject("Preview");
+    preview.transform.SetPosition(main.transform.Position());
+    preview.transform.SetRotation(main.transform.Rotation());
+    Camera& previewCamera = preview.AddComponent<Camera>();
+    previewCamera.cullingLayers = {"Select"};
+    previewCamera.depth = 5;
+    Image withPreview = Shot("layers_preview");
+    EXPECT_NE(withPreview.rgba, world.rgba) << "a camera that names the layer draws it";
+
+    // A camera before the world's, on a layer that holds nothing: were it drawn, its clear colour
+    // would tint the sky.
+    SceneObject& empty = scene().CreateObject("Nothing to see");
+    Camera& emptyCamera = empty.AddComponent<Camera>();
+    emptyCamera.cullingLayers = {"Overlay"};
+    emptyCamera.depth = -1;
+    emptyCamera.clearColor = Color::Hex(0xff0000);
+    EXPECT_EQ(Shot("layers_empty_camera").rgba, withPreview.rgba);
 }
 
 }  // namespace

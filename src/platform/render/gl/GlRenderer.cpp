@@ -7,12 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <typeinfo>
 
 #include "platform/anim/Animator.h"
 #include "platform/mesh/MeshHolder.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -363,6 +361,7 @@ void GlRenderer::GatherAll(Scene& scene, SceneObject* root, bool includeRootInac
     items.clear();
     cameras.clear();
     worldText.clear();
+    poseTurns.clear();
     lightFound = false;
     stats = {};
     if (root) {
@@ -399,15 +398,13 @@ void GlRenderer::GatherCameras(SceneObject& object) {
 }
 
 void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force,
-                            const CharacterPose* pose) {
+                            const FigurePose* pose) {
     if (!force && !object.ActiveSelf()) return;
     ++stats.objectsVisited;
     const Transform& t = object.transform;
     Quat localRotation = t.LocalRotation();
-    if (pose) {
-        CharacterPose::Part part = CharacterPose::PartOf(object.name);
-        if (part != CharacterPose::Part::Body) localRotation = localRotation * pose->LimbRotation(part);
-    }
+    if (pose)
+        if (const Quat* turn = pose->TurnOf(object)) localRotation = localRotation * *turn;
     Mat4 world = parentWorld * Mat4::TRS(t.LocalPosition(), localRotation, t.LocalScale());
     MeshRenderer* renderer = nullptr;
     MeshHolder* holder = nullptr;
@@ -483,21 +480,15 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         item.radius = lr * std::max({world.Column(0).Length(), world.Column(1).Length(), world.Column(2).Length()});
         items.push_back(item);
     }
-    if (animator) {
-        float landed = 0;
-        if (animator->PoseWeight(AnimPose::Falling) > 0.002f) {
-            // The rigid body sits on the character object above its costume body.
-            std::optional<Vec3> velocity;
-            for (Transform* up = &object.transform; up && !velocity; up = up->Parent())
-                if (auto* body = up->Object().GetComponent<Rigidbody>(); body && body->IsDynamic())
-                    velocity = body->Velocity();
-            landed = landing.Landed(*animator, world.TransformPoint({0, 0, 0}).y, velocity,
-                                    scene.GetEngine().GetTime().time);
+    if (animator && figurePoser) {
+        FigurePose own(poseTurns);
+        FigureToPose figure{*animator, object, world.TransformPoint({0, 0, 0}),
+                            scene.GetEngine().GetTime().time};
+        if (figurePoser->Pose(figure, own)) {
+            Mat4 body = world * Mat4::TRS(own.bodyPosition, own.bodyRotation, own.bodyScale);
+            for (Transform* child : t.Children()) GatherNode(child->Object(), body, scene, false, &own);
+            return;
         }
-        CharacterPose own = CharacterPose::Of(*animator, landed);
-        Mat4 body = world * own.BodyMatrix();
-        for (Transform* child : t.Children()) GatherNode(child->Object(), body, scene, false, &own);
-        return;
     }
     for (Transform* child : t.Children()) GatherNode(child->Object(), world, scene, false);
 }
@@ -505,12 +496,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
 // ---- 4. Views, culling, batching. ----
 
 uint32_t GlRenderer::LayerMask(Scene& scene, const std::vector<std::string>& layers) {
-    if (layers.empty()) {
-        uint32_t all = 0xffffffffu;
-        all &= ~(1u << scene.LayerIndex("Select"));
-        all &= ~(1u << scene.LayerIndex("UI"));
-        return all;
-    }
+    if (layers.empty()) return 0xffffffffu;
     uint32_t mask = 0;
     for (const auto& name : layers) mask |= 1u << scene.LayerIndex(name);
     return mask;
@@ -696,7 +682,9 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
     viewWidth = std::max(1, width);
     viewHeight = std::max(1, height);
     Gather(scene, nullptr, false);
-    landing.Forget(scene.GetEngine().GetTime().time);
+    if (figurePoser) figurePoser->FrameDrawn(scene.GetEngine().GetTime().time);
+    uint32_t layersDrawn = 0;
+    for (const Item& item : items) layersDrawn |= 1u << item.layer;
     float aspect = float(viewWidth) / float(viewHeight);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const GatheredCamera& a, const GatheredCamera& b) { return a.camera->depth < b.camera->depth; });
@@ -705,10 +693,12 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
     worldLabels.clear();
     for (const GatheredCamera& gc : cameras) {
         Camera& cam = *gc.camera;
-        // Interface-only cameras draw nothing in 3D: the interface is drawn on top afterwards.
-        if (cam.cullingLayers.size() == 1 && cam.cullingLayers[0] == "UI") continue;
+        // A camera whose layers hold nothing this frame (the interface's, whose panels are drawn on
+        // top afterwards; the store's preview while no costume is shown) neither clears nor draws.
+        uint32_t mask = LayerMask(scene, cam.cullingLayers);
+        if (!(mask & layersDrawn)) continue;
         CameraView view = MakeView(gc.position, gc.rotation, cam.fieldOfView, cam.nearClip, cam.farClip, aspect);
-        view.layerMask = LayerMask(scene, cam.cullingLayers);
+        view.layerMask = mask;
         view.clear = cam.clearColor;
         view.depth = cam.depth;
         bool shadows = first && shadowsAllowed && light.shadows;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
-#include "platform/render/gl/CharacterPose.h"
+#include "platform/render/FigurePoser.h"
 #include "platform/render/gl/GlMesh.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Mat4.h"
@@ -82,6 +82,9 @@ public:
     /// Makes framebuffer `target` (0: the window's) of `width` x `height` pixels the one drawn into.
     static void BindOutput(GLuint target, int width, int height);
 
+    /// The game's hook that poses figures (objects carrying an enabled Animator) while drawing;
+    /// nullptr draws them as authored. [Limit: outlives the renderer or is replaced first]
+    void SetFigurePoser(FigurePoser* poser) { figurePoser = poser; }
     /// Shadow filtering on or off regardless of the light's mode (lower-end machines).
     void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }
     const RenderStats& Stats() const { return stats; }
@@ -123,9 +126,9 @@ private:
 
     void Gather(Scene& scene, SceneObject* root, bool includeRootInactive);
     void GatherAll(Scene& scene, SceneObject* root, bool includeRootInactive);
-    /// `pose` is the blended pose of the costume root whose direct child `object` is, if any.
+    /// `pose` is the pose of the figure whose root's direct child `object` is, if any.
     void GatherNode(SceneObject& object, const Mat4& parentWorld, Scene& scene, bool force,
-                    const CharacterPose* pose = nullptr);
+                    const FigurePose* pose = nullptr);
     void GatherCameras(SceneObject& object);
     GlMesh* MeshFor(const std::shared_ptr<const struct Mesh>& mesh);
     GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh);
@@ -134,7 +137,8 @@ private:
     void DrawSky(const CameraView& view, const Color& horizon);
     void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj);
     void DrawView(const CameraView& view, bool clearColor, bool drawShadows);
-    uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
+    /// The layers a camera draws: those it names, every layer when it names none.
+    static uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
 
     GlShader litShader, depthShader, skyShader;
     GLuint emptyVao = 0, instanceBuffer = 0;
@@ -161,8 +165,9 @@ private:
     std::vector<WorldLabel> worldLabels;
     LightSetup light;
     bool lightFound = false;
-    /// Whose "Falling" pose is still a fall, across frames.
-    LandingWatch landing;
+    FigurePoser* figurePoser = nullptr;
+    /// The turns of this frame's figure poses.
+    FigurePose::Turns poseTurns;
     RenderStats stats;
     int viewWidth = 1, viewHeight = 1;
 };

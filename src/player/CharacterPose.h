@@ -4,14 +4,13 @@
 // hips, everything else (torso, head, eyes, the accessory) moves with the body. Each animator state
 // has a pose that moves over time (idle breathing, a running stride, the arms up in a jump,
 // flailing while falling, hopping for joy); the pose drawn is the Animator's smoothed blend of them,
-// so switching states never snaps. Poses are applied while drawing only: the scene's transforms,
-// and with them the headless game, never change.
+// so switching states never snaps. Poses are applied while drawing only (CharacterPoser hands them
+// to the renderer): the scene's transforms, and with them the headless game, never change.
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/math/Quat.h"
-#include "platform/render/gl/Mat4.h"
 
 namespace scramble {
 
@@ -36,8 +35,11 @@ struct CharacterPose {
     /// The limb a child of a costume root drives, from its name; Body for anything else.
     static Part PartOf(std::string_view childName);
 
-    /// The extra matrix applied right under the costume root's own placement.
-    Mat4 BodyMatrix() const;
+    /// The extra placement right under the costume root's own: position, rotation and scale.
+    Vec3 BodyPosition() const { return {0, bob, 0}; }
+    Quat BodyRotation() const { return Quat::Euler(lean, 0, 0); }
+    /// The stretch in height, with the width shrunk to keep the volume.
+    Vec3 BodyScale() const;
     /// The extra turn of a limb (identity for Body).
     Quat LimbRotation(Part part) const;
 };

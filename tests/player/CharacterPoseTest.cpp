@@ -1,10 +1,14 @@
-#include "platform/render/gl/CharacterPose.h"
+#include "player/CharacterPose.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "player/CharacterPoser.h"
 #include "support/EngineFixture.h"
 
 namespace scramble::testing {
@@ -130,6 +134,81 @@ TEST_F(CharacterPoseTest, FirstSightOfAFallTellsAnOldOneFromAFreshOrThrownOne) {
     // Forgotten after a second unseen: seen again later it is judged afresh.
     watch.Forget(7.0);
     EXPECT_EQ(watch.Landed(thrown, 0, std::nullopt, 7.0), 1.0f);
+}
+
+// The renderer's hook, as the game answers it: a costume body with limbs and a head.
+class CharacterPoserTest : public CharacterPoseTest {
+protected:
+    SceneObject& MakeFigure(Transform* parent = nullptr) {
+        SceneObject& root = scene().CreateObject("Body", parent);
+        root.AddComponent<Animator>();
+        for (const char* part : {"ArmL", "ArmR", "LegL", "LegR", "Head", "Accessory"})
+            scene().CreateObject(part, &root.transform);
+        return root;
+    }
+    static SceneObject& Child(SceneObject& root, std::string_view name) {
+        for (Transform* c : root.transform.Children())
+            if (c->Object().name == name) return c->Object();
+        throw std::runtime_error("no child " + std::string(name));
+    }
+    /// Asks the poser as the renderer does, with the figure drawn where it stands.
+    bool Pose(SceneObject& root, FigurePose& pose) {
+        FigureToPose figure{*root.GetComponent<Animator>(), root, root.transform.Position(),
+                            engine->GetTime().time};
+        return poser.Pose(figure, pose);
+    }
+    CharacterPoser poser;
+};
+
+TEST_F(CharacterPoserTest, TheHookTurnsTheFourLimbsAndPlacesTheBodyAsThePoseSays) {
+    SceneObject& root = MakeFigure();
+    root.GetComponent<Animator>()->SetBool("IsRunning", true);
+    Frames(30);
+    FigurePose::Turns turns;
+    FigurePose pose(turns);
+    ASSERT_TRUE(Pose(root, pose));
+    CharacterPose expected = CharacterPose::Of(*root.GetComponent<Animator>());
+    EXPECT_EQ(turns.size(), 4u) << "only the arms and legs turn";
+    ASSERT_NE(pose.TurnOf(Child(root, "ArmL")), nullptr);
+    EXPECT_EQ(*pose.TurnOf(Child(root, "ArmL")), expected.LimbRotation(CharacterPose::Part::ArmL));
+    ASSERT_NE(pose.TurnOf(Child(root, "LegR")), nullptr);
+    EXPECT_EQ(*pose.TurnOf(Child(root, "LegR")), expected.LimbRotation(CharacterPose::Part::LegR));
+    EXPECT_EQ(pose.TurnOf(Child(root, "Head")), nullptr);
+    EXPECT_EQ(pose.TurnOf(Child(root, "Accessory")), nullptr);
+    EXPECT_EQ(pose.bodyRotation, expected.BodyRotation()) << "the runner's lean";
+    EXPECT_GT(pose.bodyScale.y, 1.0f) << "stretched in its stride";
+    EXPECT_NEAR(pose.bodyScale.x * pose.bodyScale.x * pose.bodyScale.y, 1.0f, 1e-4f) << "keeping its volume";
+}
+
+// The contestant's rigid body sits on the character object above the costume body: a figure thrown
+// about keeps flailing, the same figure at rest in an old fall stands.
+TEST_F(CharacterPoserTest, AThrownContestantsBodyKeepsItsFigureFlailing) {
+    SceneObject& character = scene().CreateObject("Character");
+    character.transform.SetPosition({0, 50, 0});
+    character.AddComponent<Rigidbody>().useGravity = false;
+    character.AddComponent<SphereCollider>();
+    SceneObject& thrown = MakeFigure(&character.transform);
+    SceneObject& resting = MakeFigure();
+    for (SceneObject* f : {&thrown, &resting}) f->GetComponent<Animator>()->Play("Falling");
+    Frames(60);
+    character.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+    Frames(2);
+    for (int i = 0; i < 30; ++i) {
+        FigurePose::Turns turns;
+        FigurePose pose(turns);
+        Pose(thrown, pose);
+        Pose(resting, pose);
+        poser.FrameDrawn(engine->GetTime().time);
+        Frame();
+    }
+    auto armUp = [&](SceneObject& root) {
+        FigurePose::Turns turns;
+        FigurePose pose(turns);
+        Pose(root, pose);
+        return (*pose.TurnOf(Child(root, "ArmL")) * Vec3{0, -1, 0}).y;
+    };
+    EXPECT_GT(armUp(thrown), 0.3f) << "flailing with the arm up";
+    EXPECT_LT(armUp(resting), -0.8f) << "standing with the arm down";
 }
 
 }  // namespace

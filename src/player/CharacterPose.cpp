@@ -1,4 +1,4 @@
-#include "platform/render/gl/CharacterPose.h"
+#include "player/CharacterPose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,10 +113,10 @@ CharacterPose::Part CharacterPose::PartOf(std::string_view name) {
     return Part::Body;
 }
 
-Mat4 CharacterPose::BodyMatrix() const {
+Vec3 CharacterPose::BodyScale() const {
     float s = stretch > 0.01f ? stretch : 1;
     float widen = 1 / std::sqrt(s);
-    return Mat4::TRS({0, bob, 0}, Quat::Euler(lean, 0, 0), {widen, s, widen});
+    return {widen, s, widen};
 }
 
 Quat CharacterPose::LimbRotation(Part part) const {
