@@ -116,5 +116,63 @@ TEST_F(GlRendererTest, TheWorldIsNotMirrored) {
     EXPECT_GT(redness(kW / 2, kW), redness(0, kW / 2));
 }
 
+// Two walls side by side filling the view: the left one red with the colour's cue, the right one the
+// same red without it.
+class CuedWallsTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (HasFatalFailure()) return;
+        scene().CreateObject("Directional Light").AddComponent<Light>();
+        auto cued = std::make_shared<Material>();
+        cued->color = Color::Hex(0xef233c);
+        cued->cue = FindColorCue("red");
+        AddShape(scene(), "box", {-3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0).GetComponent<MeshRenderer>()->sharedMaterial =
+            MaterialRef{cued};
+        AddShape(scene(), "box", {3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0xef233c);
+        SceneObject& cam = scene().CreateObject("Main Camera");
+        cam.transform.SetPosition({0, 3, -6});
+        cam.AddComponent<Camera>().isMain = true;
+    }
+
+    struct Wall {
+        double r = 0, g = 0, b = 0;
+        /// Share of near-white pixels.
+        double white = 0;
+    };
+    // The middle of the left (or right) half of the picture.
+    static Wall Measure(const Image& img, bool left) {
+        Wall w;
+        int n = 0, whites = 0;
+        int x0 = left ? kW / 20 : kW / 2 + kW / 20, x1 = left ? kW / 2 - kW / 20 : kW - kW / 20;
+        for (int y = kH / 6; y < kH * 5 / 6; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const uint8_t* p = img.At(x, y);
+                w.r += p[0], w.g += p[1], w.b += p[2];
+                whites += p[0] > 215 && p[1] > 215 && p[2] > 215;
+            }
+        w.r /= n, w.g /= n, w.b /= n, w.white = double(whites) / n;
+        return w;
+    }
+};
+
+TEST_F(CuedWallsTest, ACuedColourCarriesItsSymbolAndTakesItsSafeStandInOnlyWithTheSafePalette) {
+    Image game = Shot("cue_game_palette");
+    Wall cued = Measure(game, true), plain = Measure(game, false);
+    EXPECT_GT(cued.white, 0.05) << "white symbols over the cued wall";
+    EXPECT_LT(plain.white, 0.005) << "the plain wall keeps its colour whole";
+
+    renderer.SetSafePalette(true);
+    Image safe = Shot("cue_safe_palette");
+    Wall cuedSafe = Measure(safe, true), plainSafe = Measure(safe, false);
+    EXPECT_GT(cuedSafe.white, 0.05);
+    // The game's red (#ef233c) gives way to vermillion (#d55e00): more green, no blue.
+    EXPECT_GT(cuedSafe.g, cued.g + 15);
+    EXPECT_LT(cuedSafe.b, cued.b - 15);
+    EXPECT_NEAR(plainSafe.r, plain.r, 1);
+    EXPECT_NEAR(plainSafe.g, plain.g, 1);
+    EXPECT_NEAR(plainSafe.b, plain.b, 1);
+}
+
 }  // namespace
 }  // namespace scramble::testing
