@@ -174,5 +174,38 @@ TEST_F(CuedWallsTest, ACuedColourCarriesItsSymbolAndTakesItsSafeStandInOnlyWithT
     EXPECT_NEAR(plainSafe.b, plain.b, 1);
 }
 
+TEST_F(CuedWallsTest, AFaceWhoseSizeLiesOnTheSymbolCountsRoundingEdgeShowsOneWholeGridOfSymbols) {
+    // 3.6, 6 and 8.4 wide are one and a half, two and a half and three and a half symbol spacings:
+    // the face must round to one count everywhere, so that it looks like a face a hair narrower or
+    // wider, not like two grids fighting. Seen from an angle, as a runner sees a gate ahead.
+    MeshRenderer* cued = nullptr;
+    for (MeshRenderer* r : scene().FindObjectsOfType<MeshRenderer>())
+        if (r->sharedMaterial.Get()->cue) cued = r;
+    ASSERT_NE(cued, nullptr);
+    Camera* camera = scene().FindObjectOfType<Camera>();
+    camera->GetTransform().SetPosition({-4, 2.5f, -9});
+    camera->GetTransform().SetEulerAngles({-8, 18, 0});
+    auto whites = [&](Vec3 size) {
+        cued->Object().transform.SetLocalScale(size);
+        Image img = Shot("cue_rounding_edge");
+        std::vector<bool> out;
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            out.push_back(img.rgba[i] > 215 && img.rgba[i + 1] > 215 && img.rgba[i + 2] > 215);
+        return out;
+    };
+    auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    const Vec3 hair{0.004f, 0, 0};
+    for (Vec3 edge : {Vec3{3.6f, 14, 0.8f}, Vec3{6.0f, 14, 0.8f}, Vec3{8.4f, 14, 0.8f}}) {
+        // Rounded either way, the face looks like one a hair narrower or one a hair wider.
+        std::vector<bool> onEdge = whites(edge), narrower = whites(edge - hair), wider = whites(edge + hair);
+        EXPECT_LT(std::min(differing(onEdge, narrower), differing(onEdge, wider)), kW * kH / 200)
+            << edge.x << " x " << edge.y;
+    }
+}
+
 }  // namespace
 }  // namespace scramble::testing

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <typeinfo>
 
@@ -48,7 +50,9 @@ out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vShadow;
-out vec3 vScale;
+// Not interpolated: the symbol count rounds it, and a width on a rounding edge (3.6 / 2.4 + 0.5) must
+// round the same way across the whole face.
+flat out vec3 vScale;
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 world = M * vec4(aPos, 1.0);
@@ -76,7 +80,7 @@ in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vShadow;
-in vec3 vScale;
+flat in vec3 vScale;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -126,14 +130,16 @@ void main() {
         else uv = vLocal.zy + 0.5, size = vScale.zy;
         vec2 count = max(vec2(1.0), floor(size / 2.4 + 0.5));
         vec2 cellSize = size / count;
-        float side = min(cellSize.x, cellSize.y) * 0.78;
-        // In symbol units: continuous across cells, so the texture's level of detail does not jump
-        // at their seams.
-        vec2 along = uv * size / side;
+        float side = min(cellSize.x, cellSize.y) * 0.62;
+        // The level of detail comes from positions in symbol units, which run on across the cells'
+        // seams where the cells' own coordinates jump.
+        // Taken before the branch: derivatives inside it would be undefined where neighbouring pixels
+        // take the other way.
+        vec2 flip = vec2(1.0, -1.0);
+        vec2 alongX = dFdx(uv * size / side) * flip, alongY = dFdy(uv * size / side) * flip;
         vec2 q = (fract(uv * count) - 0.5) * cellSize / side + 0.5;
         if (all(greaterThan(q, vec2(0.0))) && all(lessThan(q, vec2(1.0)))) {
-            vec2 flip = vec2(1.0, -1.0);
-            vec4 t = textureGrad(uTexture, vec2(q.x, 1.0 - q.y), dFdx(along) * flip, dFdy(along) * flip);
+            vec4 t = textureGrad(uTexture, vec2(q.x, 1.0 - q.y), alongX, alongY);
             base.rgb = mix(base.rgb, t.rgb, t.a);
         }
     } else if (vParams.z > 0.5) {
@@ -502,6 +508,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         item.data.params[0] = !mat || mat->lit ? 1.0f : 0.0f;
         item.data.params[1] = mat ? mat->emission : 0;
         item.data.params[2] = pictured ? 1.0f : cue ? 3.0f : 0.0f;
+        if (cue && std::getenv("DBG_CUE")) fprintf(stderr, "CUE %s %s %.2f %.2f %.2f\n", object.name.c_str(), std::string(cue->word).c_str(), world.m[12], world.m[13], world.m[14]);
         item.data.params[3] = 1 - std::clamp(renderer->fade, 0.0f, 1.0f);
         const Mesh& mesh = *holder->mesh.mesh;
         Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
