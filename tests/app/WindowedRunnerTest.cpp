@@ -18,10 +18,12 @@
 #include "flow/panels/EliminatePanel.h"
 #include "flow/panels/JoiningPanel.h"
 #include "flow/panels/MainMenuPanel.h"
+#include "flow/panels/GameSettings.h"
 #include "flow/panels/PausePanel.h"
 #include "flow/panels/QualifiedPanel.h"
 #include "flow/panels/RoundOverPanel.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/ui/Joystick.h"
@@ -288,6 +290,20 @@ TEST_F(WindowedRunnerTest, AGameControllerRunsLooksJumpsAndPausesAndItsLookFollo
     pad.Button(SDL_CONTROLLER_BUTTON_START, false);
     Steps(1);
     EXPECT_FALSE(Up<PausePanel>());
+}
+
+TEST_F(WindowedRunnerTest, TheColorBlindSwitchRepaintsTheColoursAtOnceAndIsKeptForTheNextRun) {
+    Steps(1);
+    ASSERT_TRUE(ScreenDirector(runner->GetEngine()).Reach("settings").Ok());
+    Steps(1, true);
+    EXPECT_FALSE(runner->Renderer().IsSafePalette());
+    Click("ColorBlindButton");
+    EXPECT_TRUE(PausePanel::Instance()->Settings().colorBlindPalette);
+    EXPECT_TRUE(runner->Renderer().IsSafePalette()) << "the next picture is drawn in the safe palette";
+    EXPECT_TRUE(GameSettings(dir.Path()).colorBlindPalette) << "saved at once, for the next run";
+    Click("ColorBlindButton");
+    EXPECT_FALSE(runner->Renderer().IsSafePalette());
+    EXPECT_FALSE(GameSettings(dir.Path()).colorBlindPalette);
 }
 
 TEST_F(WindowedRunnerTest, ComingBackToTheWindowSendsTheSocialActivationOncePerReturn) {
