@@ -67,6 +67,8 @@ std::string AppUsage() {
                         joining, interstitial, announce, countdown, play, qualified, eliminated,
                         roundover, lineup, champion, stats or pause
   --at SECONDS          with --screenshot --stage: the moment of the seeded run to render
+  --overview            with --screenshot --stage: the course from above and behind its start,
+                        without the interface and the contestants, instead of the player's view
   --size WxH            window or screenshot size (default 1280x720)
   --version             print the version and exit
   --help                this text
@@ -105,6 +107,8 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             o.testing = true;
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--overview") {
+            o.overview = true;
         } else if (a == "--list-stages") {
             o.listStages = true;
         } else if (a == "--seed") {
@@ -179,6 +183,7 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
     if (o.round && o.stage.empty()) return Error{"--round goes with --stage"};
     if (!o.stage.empty() && o.games != 1) return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
+    if (o.overview && (o.screenshot.empty() || o.stage.empty())) return Error{"--overview goes with --screenshot --stage"};
     if (!o.screenshot.empty() && !CanWrite(o.screenshot))
         return Error{"--screenshot cannot write '" + o.screenshot.string() +
                      "' (check that its folder exists and may be written)"};

@@ -51,6 +51,9 @@ struct AppOptions {
     std::filesystem::path screenshot;
     std::string screen;
     std::optional<double> at;
+    /// The screenshot shows the course from above and behind its start, without the interface and the
+    /// contestants, instead of the player's view.
+    bool overview = false;
     int width = 1280, height = 720;
 };
 

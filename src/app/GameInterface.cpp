@@ -95,6 +95,11 @@ void GameInterface::ApplySettings() {
         }
 }
 
+void GameInterface::ApplyPalette() {
+    if (PausePanel* pause = PausePanel::Instance(); pause && renderer)
+        renderer->SetSafePalette(pause->Settings().colorBlindPalette);
+}
+
 void GameInterface::RenderStagePicture(Scene& scene) {
     // The announcement shows the course it announces, photographed from above and behind the start
     // while it still waits hidden. Each stage is photographed once; the picture stays for the run.

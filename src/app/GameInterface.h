@@ -47,6 +47,9 @@ public:
     void AfterFrame(Scene& scene);
     /// Draws the interface of this frame over the bound framebuffer of `width` x `height` pixels.
     void Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt);
+    /// Puts the renderer in the palette the settings ask for; before every picture of the world,
+    /// since a screenshot draws frames that the interface's own frame steps never saw.
+    void ApplyPalette();
 
     /// The pause screen's quit button was pressed: end the run.
     bool QuitRequested() const;

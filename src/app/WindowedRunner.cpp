@@ -8,6 +8,8 @@
 
 #include "app/GameInterface.h"
 #include "app/ScreenDirector.h"
+#include "flow/StageManager.h"
+#include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -94,6 +96,7 @@ void WindowedRunner::FeedControls() {
 
 void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
     Scene& scene = app.GetEngine().GetScene();
+    ui->ApplyPalette();
     renderer->Render(scene, width, height, target);
     GlRenderer::BindOutput(target, width, height);
     ui->Draw(scene, renderer->WorldLabels(), width, height, dt);
@@ -115,11 +118,20 @@ bool WindowedRunner::Step(float dt, bool draw) {
     return open && !ui->QuitRequested();
 }
 
-Image WindowedRunner::Capture(int width, int height) {
+Image WindowedRunner::Capture(int width, int height, bool overview) {
     if (!shot) shot = std::make_unique<GlFrameTarget>();
     if (shot->Width() != width || shot->Height() != height)
         if (!shot->Create(width, height, 4) && !shot->Create(width, height, 1)) return {};
-    Draw(shot->DrawFramebuffer(), width, height, ScreenDirector::kFrameTime);
+    Scene& scene = app.GetEngine().GetScene();
+    StageManager* stages = overview ? StageManager::Existing() : nullptr;
+    if (StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr) {
+        SceneObject& root = stage->Object();
+        ui->ApplyPalette();
+        renderer->RenderSubtree(scene, root, renderer->OverviewPose(scene, root, float(width) / float(height)), width,
+                                height, shot->DrawFramebuffer());
+    } else {
+        Draw(shot->DrawFramebuffer(), width, height, ScreenDirector::kFrameTime);
+    }
     Image image = shot->Read();
     GlRenderer::BindOutput(0, window.DrawableWidth(), window.DrawableHeight());
     return image;
@@ -148,7 +160,7 @@ int WindowedRunner::Screenshot() {
     }
     // The first drawn frame builds the interface's layout; the second is the picture.
     Capture(o.width, o.height);
-    Image image = Capture(o.width, o.height);
+    Image image = Capture(o.width, o.height, o.overview);
     if (image.Empty()) {
         std::fprintf(stderr, "scramble: the driver refused an offscreen picture of %dx%d\n", o.width, o.height);
         return 4;

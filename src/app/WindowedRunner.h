@@ -51,7 +51,7 @@ public:
     /// Renders the scene and draws the interface into framebuffer `target`.
     void Draw(unsigned target, int width, int height, float dt);
     /// Draws one frame into an offscreen picture of `width` x `height` pixels.
-    Image Capture(int width, int height);
+    Image Capture(int width, int height, bool overview = false);
     /// Writes the screenshot the options ask for; the exit status.
     int Screenshot();
 

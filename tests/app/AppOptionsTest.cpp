@@ -54,6 +54,7 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--seed", "-3"}, "--seed takes a whole number"},
         {{"--round", "4", "--stage", "Area Gone"}, "--round takes 1, 2 or 3"},
         {{"--round", "2"}, "--round goes with --stage"},
+        {{"--overview", "--stage", "Color Gate"}, "--overview goes with --screenshot --stage"},
         {{"--stage", "Area Gone", "--games", "3"}, "leave out --games"},
         {{"--player", "bot"}, "--player takes auto or idle"},
         {{"--seconds", "0"}, "--seconds takes a positive number"},

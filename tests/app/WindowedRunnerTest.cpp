@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "flow/panels/EliminatePanel.h"
 #include "flow/panels/JoiningPanel.h"
 #include "flow/panels/MainMenuPanel.h"
+#include "flow/panels/GameSettings.h"
 #include "flow/panels/PausePanel.h"
 #include "flow/panels/QualifiedPanel.h"
 #include "flow/panels/RoundOverPanel.h"
@@ -26,6 +28,7 @@
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/ui/Joystick.h"
+#include "player/OrbitingCamera.h"
 #include "player/PlayerManager.h"
 #include "services/LanguagePanel.h"
 #include "support/TempDir.h"
@@ -190,6 +193,131 @@ TEST_F(WindowedRunnerTest, ClicksDragsAndKeysTakeThePlayerFromTheMenuIntoARound)
     PushKey(SDL_SCANCODE_ESCAPE, false);
     Steps(1);
     EXPECT_FALSE(Up<PausePanel>());
+}
+
+// A game controller with no hardware behind it: SDL's virtual joystick, announced to the window as a
+// controller that came in, read through the same calls as a real one.
+class VirtualController {
+public:
+    VirtualController() {
+        // The test's hidden window need not hold the focus, and SDL drops a controller's input while
+        // no window of the game has it.
+        const char* was = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        backgroundHintBefore = was ? was : "";
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index >= 0) joystick = SDL_JoystickOpen(index);
+    }
+    ~VirtualController() {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS,
+                    backgroundHintBefore.empty() ? nullptr : backgroundHintBefore.c_str());
+    }
+    VirtualController(const VirtualController&) = delete;
+    VirtualController& operator=(const VirtualController&) = delete;
+
+    bool Ok() const { return joystick != nullptr && SDL_IsGameController(index); }
+    /// `value` -1..1 on a stick axis; SDL's y axes point down.
+    void Axis(SDL_GameControllerAxis axis, float value) {
+        SDL_JoystickSetVirtualAxis(joystick, axis, Sint16(value * 32767));
+    }
+    void Button(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    }
+
+private:
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+    std::string backgroundHintBefore;
+};
+
+TEST_F(WindowedRunnerTest, AGameControllerRunsLooksJumpsAndPausesAndItsLookFollowsTheInvertedAxes) {
+    VirtualController pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Steps(1);
+    ASSERT_TRUE(ScreenDirector(runner->GetEngine()).UseOnlyStage("WobblyHeights").Ok());
+    ASSERT_TRUE(ScreenDirector(runner->GetEngine()).Reach("play").Ok());
+    ControlPanel* controls = ControlPanel::Existing();
+    Joystick* move = controls->movementJoystick.Get();
+    Joystick* look = controls->lookJoyStick.Get();
+    OrbitingCamera* camera = PlayerManager::Instance()->orbitingCamera;
+    ASSERT_TRUE(move && look && camera);
+    SceneObject* avatar = PlayerManager::Instance()->characterObject.Get();
+
+    // The left stick pushed up runs forward; let go, it rests.
+    Vec3 before = avatar->transform.Position();
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+    Steps(2);
+    EXPECT_GT(move->RawInput().y, 0.8f);
+    EXPECT_NEAR(move->RawInput().x, 0.0f, 0.05f);
+    Steps(45);
+    EXPECT_GT((avatar->transform.Position() - before).Length(), 0.4f) << "the avatar runs while the stick is held";
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Steps(2);
+    EXPECT_NEAR(move->RawInput().y, 0.0f, 1e-4f);
+
+    // The right stick turns the camera: right and up, then the same with both axes inverted.
+    auto turn = [&] {
+        float yaw = camera->yRot, pitch = camera->xRot;
+        pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+        pad.Axis(SDL_CONTROLLER_AXIS_RIGHTY, -0.6f);
+        Steps(10);
+        EXPECT_GT(look->RawInput().x, 0.8f);
+        std::pair<float, float> turned{camera->yRot - yaw, camera->xRot - pitch};
+        pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+        pad.Axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+        Steps(2);
+        EXPECT_NEAR(look->RawInput().x, 0.0f, 1e-4f);
+        return turned;
+    };
+    auto [yaw, pitch] = turn();
+    EXPECT_GT(std::fabs(yaw), 5.0f);
+    EXPECT_GT(std::fabs(pitch), 1.0f);
+    PausePanel* pause = PausePanel::Instance();
+    pause->OnInvertX();
+    pause->OnInvertY();
+    Steps(1);
+    auto [invertedYaw, invertedPitch] = turn();
+    EXPECT_LT(yaw * invertedYaw, 0) << "inverted, the same push turns the other way";
+    EXPECT_LT(pitch * invertedPitch, 0);
+    EXPECT_NEAR(std::fabs(invertedYaw), std::fabs(yaw), std::fabs(yaw) * 0.2f);
+
+    // The south button jumps.
+    Steps(30);
+    float ground = avatar->transform.Position().y, highest = ground;
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Steps(2);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    for (int i = 0; i < 30; ++i, Steps(1)) highest = std::max(highest, avatar->transform.Position().y);
+    EXPECT_GT(highest - ground, 0.5f) << "the avatar leaves the ground";
+
+    // Start pauses the round and resumes it.
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    Steps(1);
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    Steps(1);
+    EXPECT_TRUE(Up<PausePanel>());
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    Steps(1);
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    Steps(1);
+    EXPECT_FALSE(Up<PausePanel>());
+}
+
+TEST_F(WindowedRunnerTest, TheColorBlindSwitchRepaintsTheColoursAtOnceAndIsKeptForTheNextRun) {
+    Steps(1);
+    ASSERT_TRUE(ScreenDirector(runner->GetEngine()).Reach("settings").Ok());
+    Steps(1, true);
+    EXPECT_FALSE(runner->Renderer().IsSafePalette());
+    Click("ColorBlindButton");
+    EXPECT_TRUE(PausePanel::Instance()->Settings().colorBlindPalette);
+    EXPECT_TRUE(runner->Renderer().IsSafePalette()) << "the next picture is drawn in the safe palette";
+    EXPECT_TRUE(GameSettings(dir.Path()).colorBlindPalette) << "saved at once, for the next run";
+    Click("ColorBlindButton");
+    EXPECT_FALSE(runner->Renderer().IsSafePalette());
+    EXPECT_FALSE(GameSettings(dir.Path()).colorBlindPalette);
 }
 
 TEST_F(WindowedRunnerTest, ComingBackToTheWindowSendsTheSocialActivationOncePerReturn) {

@@ -15,6 +15,7 @@ constexpr const char* kSensitivity = "cameraSensitivity";
 constexpr const char* kInvertX = "invertCameraX";
 constexpr const char* kInvertY = "invertCameraY";
 constexpr const char* kFrameRate = "showFrameRate";
+constexpr const char* kColorBlind = "colorBlindPalette";
 
 float Snap(float v, float step, float lo, float hi) {
     if (!std::isfinite(v)) v = lo;
@@ -42,6 +43,7 @@ GameSettings::GameSettings(const std::filesystem::path& gameDataDir)
     invertCameraX = ReadSwitch(*store, kInvertX, invertCameraX);
     invertCameraY = ReadSwitch(*store, kInvertY, invertCameraY);
     showFrameRate = ReadSwitch(*store, kFrameRate, showFrameRate);
+    colorBlindPalette = ReadSwitch(*store, kColorBlind, colorBlindPalette);
     Clamp();
 }
 
@@ -61,6 +63,7 @@ void GameSettings::Save() {
     store->SetInt(kInvertX, invertCameraX ? 1 : 0);
     store->SetInt(kInvertY, invertCameraY ? 1 : 0);
     store->SetInt(kFrameRate, showFrameRate ? 1 : 0);
+    store->SetInt(kColorBlind, colorBlindPalette ? 1 : 0);
 }
 
 const std::filesystem::path& GameSettings::FilePath() const { return store->FilePath(); }

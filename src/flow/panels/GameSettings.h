@@ -1,6 +1,6 @@
 #pragma once
 // The player's own settings: music and effect volume, camera sensitivity and inverted camera axes,
-// and the frame-rate readout. They are kept in a
+// the frame-rate readout and the colour-blind palette. They are kept in a
 // preference file of their own, beside the game's, because the game's file names one key per
 // costume id and costume ids are authored freely: no key of ours could be promised never to meet
 // one. The file is "settings/preferences.sqlite3" under the game's data folder, with the same
@@ -30,6 +30,8 @@ public:
     bool invertCameraY = false;
     /// The frame-rate readout in a corner of the screen.
     bool showFrameRate = false;
+    /// Colours that tell a choice are drawn in the colour-blind-safe palette.
+    bool colorBlindPalette = false;
 
     /// Opens (or creates) the settings file beside the game's preferences in `gameDataDir` and
     /// reads it; values out of range, or never written, read as the defaults.

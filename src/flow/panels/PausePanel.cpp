@@ -41,6 +41,7 @@ void PausePanel::Awake() {
     PanelButtons::Bind(root, "InvertXButton", [this] { OnInvertX(); });
     PanelButtons::Bind(root, "InvertYButton", [this] { OnInvertY(); });
     PanelButtons::Bind(root, "FrameRateButton", [this] { OnFrameRate(); });
+    PanelButtons::Bind(root, "ColorBlindButton", [this] { OnColorBlind(); });
     Refresh();
 }
 
@@ -97,6 +98,8 @@ void PausePanel::OnInvertY() { Flip(&GameSettings::invertCameraY); }
 
 void PausePanel::OnFrameRate() { Flip(&GameSettings::showFrameRate); }
 
+void PausePanel::OnColorBlind() { Flip(&GameSettings::colorBlindPalette); }
+
 void PausePanel::Flip(bool GameSettings::* setting) {
     (*settings).*setting = !((*settings).*setting);
     settings->Save();
@@ -116,6 +119,7 @@ void PausePanel::Refresh() {
     if (invertXText) invertXText->text = s.invertCameraX ? "ON" : "OFF";
     if (invertYText) invertYText->text = s.invertCameraY ? "ON" : "OFF";
     if (frameRateText) frameRateText->text = s.showFrameRate ? "ON" : "OFF";
+    if (colorBlindText) colorBlindText->text = s.colorBlindPalette ? "ON" : "OFF";
     if (musicBar) musicBar->fillAmount = s.musicVolume;
     if (effectsBar) effectsBar->fillAmount = s.effectsVolume;
     if (cameraBar)
@@ -134,6 +138,7 @@ void PausePanel::Register(ComponentRegistry& registry) {
         .Field("invertXText", &PausePanel::invertXText)
         .Field("invertYText", &PausePanel::invertYText)
         .Field("frameRateText", &PausePanel::frameRateText)
+        .Field("colorBlindText", &PausePanel::colorBlindText)
         .Field("titleText", &PausePanel::titleText);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pause screen of the windowed game: resume, quit, and the player's settings (music and effect
-// volume, camera sensitivity, switches for inverted camera axes and the frame-rate readout). While it is up, game time stands still (time scale 0) and the panels
+// volume, camera sensitivity, switches for inverted camera axes, the frame-rate readout and the colour-blind palette). While it is up, game time stands still (time scale 0) and the panels
 // beneath take no presses; closing it puts the time scale back as it was. The front end opens it
 // with the back key or a pause button and ends the run once quit is asked for. Headless runs never
 // open it.
@@ -21,7 +21,7 @@ public:
     /// Bars filled to each setting's share of its range.
     Ref<ImageView> musicBar, effectsBar, cameraBar;
     /// The "ON" / "OFF" labels of the switches.
-    Ref<TextLabel> invertXText, invertYText, frameRateText;
+    Ref<TextLabel> invertXText, invertYText, frameRateText, colorBlindText;
     /// The card's heading: "PAUSED" over a round, "SETTINGS" from the main menu.
     Ref<TextLabel> titleText;
 
@@ -47,6 +47,7 @@ public:
     void OnInvertX();
     void OnInvertY();
     void OnFrameRate();
+    void OnColorBlind();
     /// Opens the closed panel, closes the open one.
     void Toggle();
 

@@ -15,6 +15,14 @@ struct MaterialCache {
     std::map<std::string, MaterialPtr, std::less<>> byPath;
 };
 
+bool DecodeCue(const Json& j, DecodeContext& ctx, const ColorCue*& out) {
+    std::string word;
+    if (!FieldCodec<std::string>::Decode(j, ctx, word)) return false;
+    out = FindColorCue(word);
+    if (!out) ctx.error = "no colour cue '" + word + "' (one of: " + ColorCueWords() + ")";
+    return out != nullptr;
+}
+
 bool FromJson(const Json& j, Material& m, std::string& error) {
     DecodeContext ctx;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -27,6 +35,8 @@ bool FromJson(const Json& j, Material& m, std::string& error) {
             ok = FieldCodec<bool>::Decode(it.value(), ctx, m.lit);
         else if (it.key() == "emission")
             ok = FieldCodec<float>::Decode(it.value(), ctx, m.emission);
+        else if (it.key() == "cue")
+            ok = DecodeCue(it.value(), ctx, m.cue);
         else
             ctx.error = "no such material field", ok = false;
         if (!ok) {

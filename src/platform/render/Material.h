@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math/Color.h"
+#include "platform/render/ColorCues.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/ui/SpriteRef.h"
 
@@ -20,6 +21,10 @@ struct Material {
     bool lit = true;
     /// Soft glow added to the lit colour, 0..1.
     float emission = 0;
+    /// The colour this material tells a choice by ("cue": "red"): it then carries that colour's
+    /// symbol over its faces, and the colour-blind palette replaces its colour. nullptr for
+    /// materials whose colour tells nothing.
+    const ColorCue* cue = nullptr;
 };
 
 using MaterialPtr = std::shared_ptr<const Material>;

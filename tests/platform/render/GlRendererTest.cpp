@@ -198,5 +198,96 @@ TEST_F(GlRendererTest, ACameraDrawsTheLayersItNamesAndOneWithNothingOnItsLayersI
     EXPECT_EQ(Shot("layers_empty_camera").rgba, withPreview.rgba);
 }
 
+// Two walls side by side filling the view: the left one red with the colour's cue, the right one the
+// same red without it.
+class CuedWallsTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (HasFatalFailure()) return;
+        scene().CreateObject("Directional Light").AddComponent<Light>();
+        auto cued = std::make_shared<Material>();
+        cued->color = Color::Hex(0xef233c);
+        cued->cue = FindColorCue("red");
+        AddShape(scene(), "box", {-3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0).GetComponent<MeshRenderer>()->sharedMaterial =
+            MaterialRef{cued};
+        AddShape(scene(), "box", {3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0xef233c);
+        SceneObject& cam = scene().CreateObject("Main Camera");
+        cam.transform.SetPosition({0, 3, -6});
+        cam.AddComponent<Camera>().isMain = true;
+    }
+
+    struct Wall {
+        double r = 0, g = 0, b = 0;
+        /// Share of near-white pixels.
+        double white = 0;
+    };
+    // The middle of the left (or right) half of the picture.
+    static Wall Measure(const Image& img, bool left) {
+        Wall w;
+        int n = 0, whites = 0;
+        int x0 = left ? kW / 20 : kW / 2 + kW / 20, x1 = left ? kW / 2 - kW / 20 : kW - kW / 20;
+        for (int y = kH / 6; y < kH * 5 / 6; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const uint8_t* p = img.At(x, y);
+                w.r += p[0], w.g += p[1], w.b += p[2];
+                whites += p[0] > 215 && p[1] > 215 && p[2] > 215;
+            }
+        w.r /= n, w.g /= n, w.b /= n, w.white = double(whites) / n;
+        return w;
+    }
+};
+
+TEST_F(CuedWallsTest, ACuedColourCarriesItsSymbolAndTakesItsSafeStandInOnlyWithTheSafePalette) {
+    Image game = Shot("cue_game_palette");
+    Wall cued = Measure(game, true), plain = Measure(game, false);
+    EXPECT_GT(cued.white, 0.05) << "white symbols over the cued wall";
+    EXPECT_LT(plain.white, 0.005) << "the plain wall keeps its colour whole";
+
+    renderer.SetSafePalette(true);
+    Image safe = Shot("cue_safe_palette");
+    Wall cuedSafe = Measure(safe, true), plainSafe = Measure(safe, false);
+    EXPECT_GT(cuedSafe.white, 0.05);
+    // The game's red (#ef233c) gives way to vermillion (#d55e00): more green, no blue.
+    EXPECT_GT(cuedSafe.g, cued.g + 15);
+    EXPECT_LT(cuedSafe.b, cued.b - 15);
+    EXPECT_NEAR(plainSafe.r, plain.r, 1);
+    EXPECT_NEAR(plainSafe.g, plain.g, 1);
+    EXPECT_NEAR(plainSafe.b, plain.b, 1);
+}
+
+TEST_F(CuedWallsTest, AFaceWhoseSizeLiesOnTheSymbolCountsRoundingEdgeShowsOneWholeGridOfSymbols) {
+    // 3.6, 6 and 8.4 wide are one and a half, two and a half and three and a half symbol spacings:
+    // the face must round to one count everywhere, so that it looks like a face a hair narrower or
+    // wider, not like two grids fighting. Seen from an angle, as a runner sees a gate ahead.
+    MeshRenderer* cued = nullptr;
+    for (MeshRenderer* r : scene().FindObjectsOfType<MeshRenderer>())
+        if (r->sharedMaterial.Get()->cue) cued = r;
+    ASSERT_NE(cued, nullptr);
+    Camera* camera = scene().FindObjectOfType<Camera>();
+    camera->GetTransform().SetPosition({-4, 2.5f, -9});
+    camera->GetTransform().SetEulerAngles({-8, 18, 0});
+    auto whites = [&](Vec3 size) {
+        cued->Object().transform.SetLocalScale(size);
+        Image img = Shot("cue_rounding_edge");
+        std::vector<bool> out;
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            out.push_back(img.rgba[i] > 215 && img.rgba[i + 1] > 215 && img.rgba[i + 2] > 215);
+        return out;
+    };
+    auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    const Vec3 hair{0.004f, 0, 0};
+    for (Vec3 edge : {Vec3{3.6f, 14, 0.8f}, Vec3{6.0f, 14, 0.8f}, Vec3{8.4f, 14, 0.8f}}) {
+        // Rounded either way, the face looks like one a hair narrower or one a hair wider.
+        std::vector<bool> onEdge = whites(edge), narrower = whites(edge - hair), wider = whites(edge + hair);
+        EXPECT_LT(std::min(differing(onEdge, narrower), differing(onEdge, wider)), kW * kH / 200)
+            << edge.x << " x " << edge.y;
+    }
+}
+
 }  // namespace
 }  // namespace scramble::testing

@@ -11,7 +11,8 @@ namespace scramble {
 struct GlInstance {
     float model[16];
     float color[4];
-    /// x: lit (1) or unlit (0); y: emission; z: textured; w: unused.
+    /// x: lit (1) or unlit (0); y: emission; z: 0 plain, 1 a picture on the faces, 2 a sprite quad, 3
+    /// a colour's symbol repeated over the faces; w: the share faded out.
     float params[4];
 };
 

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/anim/Animator.h"
@@ -46,6 +49,9 @@ out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vShadow;
+// Not interpolated: the symbol count rounds it, and a width on a rounding edge (3.6 / 2.4 + 0.5) must
+// round the same way across the whole face.
+flat out vec3 vScale;
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 world = M * vec4(aPos, 1.0);
@@ -59,6 +65,7 @@ void main() {
     vParams = iParams;
     vLocal = aPos;
     vLocalNormal = aNormal;
+    vScale = vec3(length(m[0]), length(m[1]), length(m[2]));
     vShadow = uLightViewProj * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
     gl_Position = uViewProj * world;
 }
@@ -72,6 +79,7 @@ in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vShadow;
+flat in vec3 vScale;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -111,7 +119,29 @@ void main() {
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorld);
     vec4 base = vColor;
-    if (vParams.z > 0.5) {
+    if (vParams.z > 2.5) {
+        // A colour's symbol over every face, repeated about every 2.4 world units and kept square
+        // whatever the object's scale, so that a tall gate shows a column of them and a floor tile one.
+        vec3 an = abs(vLocalNormal);
+        vec2 uv, size;
+        if (an.y >= an.x && an.y >= an.z) uv = vLocal.xz + 0.5, size = vScale.xz;
+        else if (an.z >= an.x) uv = vLocal.xy + 0.5, size = vScale.xy;
+        else uv = vLocal.zy + 0.5, size = vScale.zy;
+        vec2 count = max(vec2(1.0), floor(size / 2.4 + 0.5));
+        vec2 cellSize = size / count;
+        float side = min(cellSize.x, cellSize.y) * 0.62;
+        // The level of detail comes from positions in symbol units, which run on across the cells'
+        // seams where the cells' own coordinates jump.
+        // Taken before the branch: derivatives inside it would be undefined where neighbouring pixels
+        // take the other way.
+        vec2 flip = vec2(1.0, -1.0);
+        vec2 alongX = dFdx(uv * size / side) * flip, alongY = dFdy(uv * size / side) * flip;
+        vec2 q = (fract(uv * count) - 0.5) * cellSize / side + 0.5;
+        if (all(greaterThan(q, vec2(0.0))) && all(lessThan(q, vec2(1.0)))) {
+            vec4 t = textureGrad(uTexture, vec2(q.x, 1.0 - q.y), alongX, alongY);
+            base.rgb = mix(base.rgb, t.rgb, t.a);
+        }
+    } else if (vParams.z > 0.5) {
         vec3 an = abs(vLocalNormal);
         vec2 uv;
         bool onFace = true;
@@ -462,16 +492,21 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         Item item{};
         item.mesh = MeshFor(holder->mesh.mesh);
         item.coarse = CoarseFor(holder->mesh.mesh);
-        item.texture = mat && mat->texture.IsSet() ? sprites.Get(mat->texture.id) : 0;
+        const ColorCue* cue = mat ? mat->cue : nullptr;
+        // A picture of its own wins over a colour's symbol.
+        bool pictured = mat && mat->texture.IsSet();
+        item.texture = pictured ? sprites.Get(mat->texture.id) : cue ? sprites.Get(CueSymbolSprite(*cue)) : 0;
         item.doubleSided = false;
         item.castShadows = renderer->castShadows;
         item.layer = object.layer;
         std::memcpy(item.data.model, world.m, sizeof(world.m));
         Color c = mat ? mat->color : Color::White();
+        if (cue && safePalette) c = Color{cue->safe.r, cue->safe.g, cue->safe.b, c.a};
         item.data.color[0] = c.r, item.data.color[1] = c.g, item.data.color[2] = c.b, item.data.color[3] = c.a;
         item.data.params[0] = !mat || mat->lit ? 1.0f : 0.0f;
         item.data.params[1] = mat ? mat->emission : 0;
-        item.data.params[2] = item.texture ? 1.0f : 0.0f;
+        item.data.params[2] = pictured ? 1.0f : cue ? 3.0f : 0.0f;
+        if (cue && std::getenv("DBG_CUE")) fprintf(stderr, "CUE %s %s %.2f %.2f %.2f\n", object.name.c_str(), std::string(cue->word).c_str(), world.m[12], world.m[13], world.m[14]);
         item.data.params[3] = 1 - std::clamp(renderer->fade, 0.0f, 1.0f);
         const Mesh& mesh = *holder->mesh.mesh;
         Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;

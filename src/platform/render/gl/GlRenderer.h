@@ -87,6 +87,13 @@ public:
     void SetFigurePoser(FigurePoser* poser) { figurePoser = poser; }
     /// Shadow filtering on or off regardless of the light's mode (lower-end machines).
     void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }
+    /// Draws every colour that tells a choice (materials with a cue, colour swatches) in the
+    /// colour-blind-safe palette instead of the game's own colours.
+    void SetSafePalette(bool on) {
+        safePalette = on;
+        sprites.SetSafePalette(on);
+    }
+    bool IsSafePalette() const { return safePalette; }
     const RenderStats& Stats() const { return stats; }
     const std::vector<WorldLabel>& WorldLabels() const { return worldLabels; }
     SpriteTextures& Sprites() { return sprites; }
@@ -144,7 +151,7 @@ private:
     GLuint emptyVao = 0, instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj;
-    bool shadowReady = false, shadowsAllowed = true;
+    bool shadowReady = false, shadowsAllowed = true, safePalette = false;
     SpriteTextures sprites;
     std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> meshes;
     /// Coarse versions by source mesh; a null entry for meshes without one.

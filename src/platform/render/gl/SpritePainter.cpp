@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render/ColorCues.h"
+
 namespace scramble {
 
 namespace {
@@ -381,10 +383,14 @@ uint32_t Hash(std::string_view s) {
     return h;
 }
 
-Picture Describe(std::string_view id) {
+std::string_view NameOf(std::string_view id) {
     size_t slash = id.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? id : id.substr(slash + 1);
-    std::optional<Color> color = SpritePainter::NamedColor(name);
+    return slash == std::string_view::npos ? id : id.substr(slash + 1);
+}
+
+Picture Describe(std::string_view id, bool safePalette) {
+    std::string_view name = NameOf(id);
+    std::optional<Color> color = SpritePainter::NamedColor(name, safePalette);
     const NamedShape* shape = nullptr;
     for (const std::string& w : Words(name)) {
         std::string word = Alias(w) ? Alias(w) : w;
@@ -469,10 +475,13 @@ void Rasterise(const Picture& pic, Image& img, int x0, int y0, int size) {
 
 }  // namespace
 
-std::optional<Color> SpritePainter::NamedColor(std::string_view name) {
+std::optional<Color> SpritePainter::NamedColor(std::string_view name, bool safePalette) {
     for (const std::string& w : Words(name))
         for (const auto& c : ColorWords())
-            if (w == c.word) return C(c.hex);
+            if (w == c.word) {
+                if (const ColorCue* cue = safePalette ? FindColorCue(w) : nullptr) return cue->safe;
+                return C(c.hex);
+            }
     return std::nullopt;
 }
 
@@ -482,9 +491,20 @@ Color SpritePainter::HashColor(std::string_view text) {
     return C(palette[Hash(text) % (sizeof(palette) / sizeof(palette[0]))]);
 }
 
-Image SpritePainter::Paint(std::string_view id, int size) {
+Image SpritePainter::Paint(std::string_view id, int size, bool safePalette) {
     Image img(size, size);
-    Rasterise(Describe(id), img, 0, 0, size);
+    Picture pic = Describe(id, safePalette);
+    Rasterise(pic, img, 0, 0, size);
+    if (pic.swatch) {
+        // The swatch's colour word names its cue: the symbol goes in the middle, with an outline of
+        // its own so that it reads on a pale swatch as well as on a dark one.
+        for (const std::string& w : Words(NameOf(id)))
+            if (const ColorCue* cue = FindColorCue(w)) {
+                int inner = size * 3 / 5;
+                Rasterise(Describe(CueSymbolSprite(*cue), false), img, (size - inner) / 2, (size - inner) / 2, inner);
+                break;
+            }
+    }
     return img;
 }
 
@@ -501,7 +521,7 @@ Image SpritePainter::PaintStageCard(std::string_view stageName, int width, int h
         }
     }
     int size = std::min(width, height) * 3 / 4;
-    Picture pic = Describe(std::string("Stages/") + std::string(stageName));
+    Picture pic = Describe(std::string("Stages/") + std::string(stageName), false);
     Rasterise(pic, img, (width - size) / 2, (height - size) / 2, size);
     return img;
 }

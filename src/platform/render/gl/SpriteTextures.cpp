@@ -39,10 +39,18 @@ GLuint SpriteTextures::Get(const std::string& id) {
             if (image.Empty()) Log::Diag("render", error);
         }
     }
-    if (image.Empty()) image = SpritePainter::Paint(id, kPaintSize);
+    if (image.Empty()) image = SpritePainter::Paint(id, kPaintSize, safePalette);
     GLuint tex = Upload(image);
     textures[id] = tex;
     return tex;
+}
+
+void SpriteTextures::SetSafePalette(bool on) {
+    if (on == safePalette) return;
+    safePalette = on;
+    // The interface asks for its textures anew every frame, so none is held past this.
+    for (auto& [id, tex] : textures) glDeleteTextures(1, &tex);
+    textures.clear();
 }
 
 void SpriteTextures::SetOverride(const std::string& id, GLuint texture) {

@@ -28,6 +28,9 @@ public:
     bool HasOverride(const std::string& id) const { return overrides.count(id) != 0; }
     /// Uploads an image as a mipmapped, linearly filtered texture owned by the caller.
     static GLuint Upload(const Image& image);
+    /// Paints colour words in the colour-blind-safe palette from now on; the painted pictures made
+    /// before are painted again when next asked for.
+    void SetSafePalette(bool on);
 
     /// Side in pixels of painted sprites.
     static constexpr int kPaintSize = 192;
@@ -36,6 +39,7 @@ private:
     std::filesystem::path assetsDir;
     std::map<std::string, GLuint> textures;
     std::map<std::string, GLuint> overrides;
+    bool safePalette = false;
 };
 
 }  // namespace scramble
