@@ -52,6 +52,15 @@ struct AppOptions {
     std::string screen;
     std::optional<double> at;
     int width = 1280, height = 720;
+    /// Render a span of round `round` (1 unless given) to this video file, with its sound, and stop.
+    std::filesystem::path clip;
+    /// With --clip: the span, seconds of the round's clock (from the count-down's end).
+    double clipFrom = 0, clipTo = 20;
+    /// With --clip: frames per second, 30 or 60.
+    int fps = 30;
+    /// With --clip: the contestant the view follows (a name as the game shows it), else the game's
+    /// own camera.
+    std::string follow;
 };
 
 /// Parses argv; the error names the bad argument and what it takes.

@@ -707,7 +707,10 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
         Camera& cam = *gc.camera;
         // Interface-only cameras draw nothing in 3D: the interface is drawn on top afterwards.
         if (cam.cullingLayers.size() == 1 && cam.cullingLayers[0] == "UI") continue;
-        CameraView view = MakeView(gc.position, gc.rotation, cam.fieldOfView, cam.nearClip, cam.farClip, aspect);
+        bool isOverridden = cam.isMain && mainViewOverride;
+        CameraView view = MakeView(isOverridden ? mainViewOverride->position : gc.position,
+                                   isOverridden ? mainViewOverride->rotation : gc.rotation, cam.fieldOfView,
+                                   cam.nearClip, cam.farClip, aspect);
         view.layerMask = LayerMask(scene, cam.cullingLayers);
         view.clear = cam.clearColor;
         view.depth = cam.depth;

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ public:
                            int height);
     /// Makes framebuffer `target` (0: the window's) of `width` x `height` pixels the one drawn into.
     static void BindOutput(GLuint target, int width, int height);
+
+    /// While set, the scene's main camera draws from this position and rotation instead of its own
+    /// (its field of view stays): a view that follows someone else without moving the game's
+    /// camera, which the player's controls are relative to.
+    std::optional<ViewPose> mainViewOverride;
 
     /// Shadow filtering on or off regardless of the light's mode (lower-end machines).
     void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }
