@@ -5,7 +5,8 @@
 
 namespace scramble {
 
-ClipProgress::ClipProgress(std::FILE* o, bool place, double seconds) : out(o), inPlace(place), total(seconds) {}
+ClipProgress::ClipProgress(std::FILE* o, bool place, double seconds)
+    : out(o), inPlace(place), total(seconds) {}
 
 std::string ClipProgress::Bar(double done, double total, int width) {
     double part = std::clamp(done / total, 0.0, 1.0);

@@ -45,7 +45,9 @@ ClipRecorder::ClipRecorder(GameApp& a, ClipSource& s) : app(a), source(s) {}
 
 ClipRecorder::~ClipRecorder() = default;
 
-bool ClipRecorder::IsContestantName(std::string_view name) { return name == "player" || BotNumber(name) > 0; }
+bool ClipRecorder::IsContestantName(std::string_view name) {
+    return name == "player" || BotNumber(name) > 0;
+}
 
 SceneObject* ClipRecorder::FindContestant(std::string_view name) {
     if (name == "player") {
@@ -87,8 +89,10 @@ void ClipRecorder::Follow(float dt) {
         renderer.mainViewOverride.reset();
         hasFollowView = false;
         if (isRecording && !hasWarnedFollow) {
-            std::fprintf(stderr, "\nscramble: --follow: '%s' is not on the course here; the clip shows the game's view\n",
-                         name.c_str());
+            std::fprintf(
+                stderr,
+                "\nscramble: --follow: '%s' is not on the course here; the clip shows the game's view\n",
+                name.c_str());
             hasWarnedFollow = true;
         }
         return;
@@ -130,7 +134,8 @@ bool ClipRecorder::BeginRecording(double now) {
 int ClipRecorder::Run() {
     const AppOptions& o = app.Options();
     if (!o.follow.empty() && !IsContestantName(o.follow)) {
-        std::fprintf(stderr, "scramble: --follow takes player or bot N (N from 1, the bots of the field), not '%s'\n",
+        std::fprintf(stderr,
+                     "scramble: --follow takes player or bot N (N from 1, the bots of the field), not '%s'\n",
                      o.follow.c_str());
         return 2;
     }
@@ -156,10 +161,12 @@ int ClipRecorder::Run() {
     totalSamples = totalFrames * kSampleRate / o.fps;
     double clipSeconds = double(totalFrames) / o.fps;
     ClipProgress progress(stderr, isatty(fileno(stderr)) != 0, clipSeconds);
-    std::fprintf(stderr, "scramble: playing %s to %.1f s into round %s\n", source.Describe().c_str(), o.clipFrom,
-                 round ? std::to_string(round).c_str() : "1");
+    std::fprintf(stderr, "scramble: playing %s to %.1f s into round %s\n", source.Describe().c_str(),
+                 o.clipFrom, round ? std::to_string(round).c_str() : "1");
     auto wallStart = std::chrono::steady_clock::now();
-    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+    auto wall = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
     double recordingWallStart = 0;
     bool isSourceOver = false;
 
@@ -191,7 +198,8 @@ int ClipRecorder::Run() {
             }
             for (const RoundRecord& done : watcher.Rounds())
                 if (done.game == 1 && (round == 0 || done.round == round) && !isRecording) {
-                    std::fprintf(stderr, "scramble: round %d of %s lasted only %.1f s; ask for a span within it\n",
+                    std::fprintf(stderr,
+                                 "scramble: round %d of %s lasted only %.1f s; ask for a span within it\n",
                                  done.round, source.Describe().c_str(), done.seconds);
                     return 2;
                 }
@@ -205,7 +213,8 @@ int ClipRecorder::Run() {
                 break;
             }
             // A game frame longer than a clip frame shows in as many clip frames as it lasts.
-            while (framesWritten < totalFrames && now >= startTime + double(framesWritten) / o.fps - kTimeSlack) {
+            while (framesWritten < totalFrames &&
+                   now >= startTime + double(framesWritten) / o.fps - kTimeSlack) {
                 if (auto added = encoder->AddFrame(image.rgba.data()); !added) {
                     error = added.Message();
                     break;
@@ -221,7 +230,8 @@ int ClipRecorder::Run() {
         return 4;
     }
     if (!isRecording) {
-        std::fprintf(stderr, "scramble: %s ended before round %s reached %.1f s (the player went out, or the game "
+        std::fprintf(stderr,
+                     "scramble: %s ended before round %s reached %.1f s (the player went out, or the game "
                      "stopped); ask for an earlier round\n",
                      source.Describe().c_str(), round ? std::to_string(round).c_str() : "1", o.clipFrom);
         return 2;
@@ -233,17 +243,19 @@ int ClipRecorder::Run() {
     progress.Finish();
     double seconds = double(framesWritten) / o.fps;
     if (isSourceOver && framesWritten < totalFrames)
-        std::fprintf(stderr, "scramble: the game ended %.1f s into the span; the clip is that long\n", seconds);
+        std::fprintf(stderr, "scramble: the game ended %.1f s into the span; the clip is that long\n",
+                     seconds);
     double encodeWall = wall() - recordingWallStart;
     std::error_code sizeError;
     auto bytes = std::filesystem::file_size(o.clip, sizeError);
     std::printf(
-        "scramble: wrote %s (%.1f s, %lld frames at %d fps, %dx%d, %s and %s, %.1f MB) in %.1f s, %.2f s of clip per "
+        "scramble: wrote %s (%.1f s, %lld frames at %d fps, %dx%d, %s and %s, %.1f MB) in %.1f s, %.2f s of "
+        "clip per "
         "second (%.1f s fast-forward before); game time %.2f s, state hash %016llx\n",
-        o.clip.string().c_str(), seconds, static_cast<long long>(framesWritten), o.fps, o.width & ~1, o.height & ~1,
-        encoder->VideoEncoderName().c_str(), encoder->AudioEncoderName().c_str(), double(bytes) / 1e6, encodeWall,
-        encodeWall > 0 ? seconds / encodeWall : 0.0, recordingWallStart, engine.GetTime().time,
-        static_cast<unsigned long long>(StateHash(engine)));
+        o.clip.string().c_str(), seconds, static_cast<long long>(framesWritten), o.fps, o.width & ~1,
+        o.height & ~1, encoder->VideoEncoderName().c_str(), encoder->AudioEncoderName().c_str(),
+        double(bytes) / 1e6, encodeWall, encodeWall > 0 ? seconds / encodeWall : 0.0, recordingWallStart,
+        engine.GetTime().time, static_cast<unsigned long long>(StateHash(engine)));
     return 0;
 }
 

@@ -4,7 +4,9 @@ namespace scramble {
 
 SeededClipSource::SeededClipSource(GameApp& app) : app(app), runner(app, quiet) {}
 
-int SeededClipSource::Start() { return runner.Begin(); }
+int SeededClipSource::Start() {
+    return runner.Begin();
+}
 
 bool SeededClipSource::Advance() {
     // The lines are only kept while a frame is played; nobody reads them.
