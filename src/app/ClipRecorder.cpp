@@ -150,6 +150,7 @@ int ClipRecorder::Run() {
         return 4;
     }
     window->Interface().Audio().OpenOffline(kSampleRate);
+    window->Interface().Ui().showsControls = false;
     if (int started = source.Start(); started != 0) return started;
 
     Engine& engine = source.GetEngine();
