@@ -206,7 +206,8 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             return Error{"--from, --to, --fps and --follow go with --clip"};
     } else {
         if (o.headless) return Error{"--clip renders pictures and sound; leave out --headless"};
-        if (!o.screenshot.empty()) return Error{"--clip and --screenshot each render on their own; choose one"};
+        if (!o.screenshot.empty())
+            return Error{"--clip and --screenshot each render on their own; choose one"};
         if (o.games != 1 || o.seconds)
             return Error{"--clip plays the first game up to the span's end; leave out --games and --seconds"};
         if (o.clipTo <= o.clipFrom) return Error{"--to must come after --from (the clip would be empty)"};

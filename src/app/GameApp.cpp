@@ -83,7 +83,8 @@ Expected<bool> GameApp::Boot() {
     engine->AddSystem(std::make_unique<NavigationSystem>(*engine));
     // Without a window nobody closes an ad card or answers the review prompt; a clip plays the
     // headless game.
-    Sdk::Settings sdk = options.headless || !options.clip.empty() ? Sdk::Settings::Headless() : Sdk::Settings{};
+    Sdk::Settings sdk =
+        options.headless || !options.clip.empty() ? Sdk::Settings::Headless() : Sdk::Settings{};
     if (options.adCapSeconds) sdk.ads.interstitialCapSeconds = float(*options.adCapSeconds);
     engine->AddSystem(std::make_unique<Sdk>(*engine, sdk));
 

@@ -176,7 +176,8 @@ bool HeadlessRunner::Advance() {
                      "scramble: the game is stuck: the %s has lasted %.0f s of game time without the "
                      "game moving on (seed %llu); a stage whose contestants cannot finish it, or a screen "
                      "that waits for something that never comes\n",
-                     where.c_str(), now - watcher->ScreenSince(), static_cast<unsigned long long>(options.seed));
+                     where.c_str(), now - watcher->ScreenSince(),
+                     static_cast<unsigned long long>(options.seed));
         status = kStalled;
         return false;
     }

@@ -28,7 +28,8 @@ int RunFrontEnd(scramble::GameApp& app) {
     }
 #endif
     if (!app.Options().clip.empty()) {
-        std::fprintf(stderr, "scramble: --clip renders with the windowed front end, which this build leaves out\n");
+        std::fprintf(stderr,
+                     "scramble: --clip renders with the windowed front end, which this build leaves out\n");
         return 2;
     }
     scramble::HeadlessRunner runner(app);

@@ -43,8 +43,8 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
     EXPECT_EQ(trial.Value().round, 2);
 
     std::string file = (std::filesystem::temp_directory_path() / "scramble-options-clip.mp4").string();
-    auto clip = Parse({"--seed", "7", "--clip", file, "--round", "2", "--from", "3.5", "--to", "23.5", "--fps",
-                       "60", "--follow", "Bot 4", "--size", "640x360"});
+    auto clip = Parse({"--seed", "7", "--clip", file, "--round", "2", "--from", "3.5", "--to", "23.5",
+                       "--fps", "60", "--follow", "Bot 4", "--size", "640x360"});
     ASSERT_TRUE(clip.Ok()) << clip.Message();
     EXPECT_EQ(clip.Value().clip, file);
     EXPECT_EQ(clip.Value().round, 2);
@@ -95,7 +95,8 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--data-dir", ""}, "--data-dir takes a folder, not an empty value"},
         {{"--stage", ""}, "--stage takes a stage name, not an empty value"},
         {{"--report", ""}, "--report takes a file, not an empty value"},
-        {{"--screenshot", "/nonexistent-folder/x.png"}, "--screenshot cannot write '/nonexistent-folder/x.png'"},
+        {{"--screenshot", "/nonexistent-folder/x.png"},
+         "--screenshot cannot write '/nonexistent-folder/x.png'"},
     };
     for (const auto& row : rows) {
         auto o = Parse(row.args);
