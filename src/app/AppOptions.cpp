@@ -74,7 +74,8 @@ std::string AppUsage() {
   --round R             with --clip: the round (default 1; with --stage, the stage's round)
   --from S, --to S      with --clip: the span, in seconds from the round's start (default 0 to 20)
   --fps N               with --clip: 30 or 60 frames per second (default 30)
-  --follow NAME         with --clip: the view follows this contestant instead of the player
+  --follow NAME         with --clip: the view follows this contestant, player or bot N (N from 1),
+                        from behind, instead of the game's camera
   --version             print the version and exit
   --help                this text
 
@@ -186,7 +187,11 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             if (!ParseNumber(s, o.fps) || (o.fps != 30 && o.fps != 60)) return bad(s, "30 or 60");
             fpsGiven = true;
         } else if (a == "--follow") {
-            SCRAMBLE_VALUE("a contestant's name");
+            SCRAMBLE_VALUE("player or bot N");
+            std::string_view number =
+                std::string_view(s).substr(0, 4) == "bot " ? std::string_view(s).substr(4) : "";
+            if (s != "player" && (!ParseNumber(number, o.followBot) || o.followBot < 1))
+                return bad(s, "player or bot N (N from 1, the bots of the field in their order)");
             o.follow = s;
         } else if (a == "--size") {
             SCRAMBLE_VALUE("WIDTHxHEIGHT");

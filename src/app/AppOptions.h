@@ -58,9 +58,10 @@ struct AppOptions {
     double clipFrom = 0, clipTo = 20;
     /// With --clip: frames per second, 30 or 60.
     int fps = 30;
-    /// With --clip: the contestant the view follows (a name as the game shows it), else the game's
-    /// own camera.
+    /// With --clip: the contestant the view follows, "player" or "bot N", else (empty) the game's own
+    /// camera; `followBot` is N, 0 for the player.
     std::string follow;
+    int followBot = 0;
 };
 
 /// Parses argv; the error names the bad argument and what it takes.

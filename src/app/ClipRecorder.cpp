@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,34 +30,21 @@ constexpr double kTimeSlack = 1e-6;
 constexpr float kFollowBack = 6.0f, kFollowUp = 2.8f, kFollowLookUp = 1.0f;
 constexpr float kFollowEaseSeconds = 0.15f, kFollowTurnSeconds = 0.4f, kFollowJump = 10.0f;
 
-int BotNumber(std::string_view name) {
-    constexpr std::string_view prefix = "bot ";
-    if (name.substr(0, prefix.size()) != prefix) return 0;
-    int n = 0;
-    auto digits = name.substr(prefix.size());
-    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && n > 0 ? n : 0;
-}
 }  // namespace
 
 ClipRecorder::ClipRecorder(GameApp& a, ClipSource& s) : app(a), source(s) {}
 
 ClipRecorder::~ClipRecorder() = default;
 
-bool ClipRecorder::IsContestantName(std::string_view name) {
-    return name == "player" || BotNumber(name) > 0;
-}
-
-SceneObject* ClipRecorder::FindContestant(std::string_view name) {
-    if (name == "player") {
+SceneObject* ClipRecorder::FindContestant(int bot) {
+    if (bot == 0) {
         PlayerManager* players = PlayerManager::Existing();
         return players ? players->characterObject.Get() : nullptr;
     }
-    int n = BotNumber(name);
     EnemyManager* enemies = EnemyManager::Existing();
-    if (!enemies || n < 1 || size_t(n) > enemies->enemyList.size()) return nullptr;
-    EnemyObject* bot = enemies->enemyList[size_t(n - 1)].Get();
-    return bot ? &bot->Object() : nullptr;
+    if (!enemies || bot < 1 || size_t(bot) > enemies->enemyList.size()) return nullptr;
+    EnemyObject* found = enemies->enemyList[size_t(bot - 1)].Get();
+    return found ? &found->Object() : nullptr;
 }
 
 bool ClipRecorder::MixUpTo(double now) {
@@ -82,7 +68,7 @@ bool ClipRecorder::MixUpTo(double now) {
 
 void ClipRecorder::Follow(float dt) {
     const std::string& name = app.Options().follow;
-    if (!followed) followed = FindContestant(name);
+    if (!followed) followed = FindContestant(app.Options().followBot);
     SceneObject* target = followed.Get();
     GlRenderer& renderer = window->Renderer();
     if (!target || !target->ActiveInHierarchy()) {
@@ -133,12 +119,6 @@ bool ClipRecorder::BeginRecording(double now) {
 
 int ClipRecorder::Run() {
     const AppOptions& o = app.Options();
-    if (!o.follow.empty() && !IsContestantName(o.follow)) {
-        std::fprintf(stderr,
-                     "scramble: --follow takes player or bot N (N from 1, the bots of the field), not '%s'\n",
-                     o.follow.c_str());
-        return 2;
-    }
     window = std::make_unique<WindowedRunner>(app);
     WindowConfig config;
     config.width = o.width;

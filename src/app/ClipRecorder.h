@@ -36,15 +36,13 @@ public:
     ClipRecorder(const ClipRecorder&) = delete;
     ClipRecorder& operator=(const ClipRecorder&) = delete;
 
-    /// Writes the clip; the exit status (2 when the round or contestant asked for is not in the
-    /// game, 4 when nothing could be rendered or written).
+    /// Writes the clip; the exit status (2 when the span asked for is not in the game, 4 when
+    /// nothing could be rendered or written).
     int Run();
 
-    /// The contestant a --follow name means: "player", or "bot N" for the N-th bot of the field
-    /// (1 upwards); nullptr when the game has none such now.
-    static SceneObject* FindContestant(std::string_view name);
-    /// Whether `name` is of a form FindContestant takes.
-    static bool IsContestantName(std::string_view name);
+    /// The player (`bot` 0) or the bot-th bot of the field (from 1); nullptr when the game has
+    /// none such now.
+    static SceneObject* FindContestant(int bot);
 
 private:
     /// Mixes the sound up to game time `now`; into the clip while it records.

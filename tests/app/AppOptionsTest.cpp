@@ -44,14 +44,15 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
 
     std::string file = (std::filesystem::temp_directory_path() / "scramble-options-clip.mp4").string();
     auto clip = Parse({"--seed", "7", "--clip", file, "--round", "2", "--from", "3.5", "--to", "23.5",
-                       "--fps", "60", "--follow", "Bot 4", "--size", "640x360"});
+                       "--fps", "60", "--follow", "bot 4", "--size", "640x360"});
     ASSERT_TRUE(clip.Ok()) << clip.Message();
     EXPECT_EQ(clip.Value().clip, file);
     EXPECT_EQ(clip.Value().round, 2);
     EXPECT_DOUBLE_EQ(clip.Value().clipFrom, 3.5);
     EXPECT_DOUBLE_EQ(clip.Value().clipTo, 23.5);
     EXPECT_EQ(clip.Value().fps, 60);
-    EXPECT_EQ(clip.Value().follow, "Bot 4");
+    EXPECT_EQ(clip.Value().follow, "bot 4");
+    EXPECT_EQ(clip.Value().followBot, 4);
     auto plain = Parse({"--clip", file});
     ASSERT_TRUE(plain.Ok()) << plain.Message();
     EXPECT_EQ(plain.Value().fps, 30);
@@ -71,7 +72,9 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--round", "4", "--stage", "Area Gone"}, "--round takes 1, 2 or 3"},
         {{"--round", "2"}, "--round goes with --stage or --clip"},
         {{"--from", "2"}, "--from, --to, --fps and --follow go with --clip"},
-        {{"--follow", "Bot 4"}, "--from, --to, --fps and --follow go with --clip"},
+        {{"--follow", "bot 4"}, "--from, --to, --fps and --follow go with --clip"},
+        {{"--clip", "/tmp/c.mp4", "--follow", "the referee"}, "--follow takes player or bot N"},
+        {{"--clip", "/tmp/c.mp4", "--follow", "bot 0"}, "--follow takes player or bot N"},
         {{"--clip", "/tmp/c.mp4", "--fps", "25"}, "--fps takes 30 or 60, not '25'"},
         {{"--clip", "/tmp/c.mp4", "--from", "9", "--to", "9"}, "--to must come after --from"},
         {{"--clip", "/tmp/c.mp4", "--to", "601"}, "--to takes a number of seconds from 0 to 600"},

@@ -16,10 +16,11 @@ namespace scramble::testing {
 namespace {
 
 // Clip export of a seeded game, rendered for real (SDL's offscreen driver where there is no
-// display) at a small size, and the file read back. Seed 6 opens with a race.
+// display) at a small size, and the file read back. Seed 7 opens with a race, the only round its
+// player plays.
 class ClipRecorderTest : public ::testing::Test {
 protected:
-    static constexpr uint64_t kSeed = 6;
+    static constexpr uint64_t kSeed = 7;
 
     AppOptions ClipOptions(const std::string& file, double from, double to) {
         AppOptions o = PlayerOptions(kSeed, dir.Path() / "clip-data");
@@ -69,6 +70,7 @@ TEST_F(ClipRecorderTest, ASpanOfARaceBecomesAClipWithPictureAndSoundAndTheGamePl
     // Followed by a bot's view, which must not steer the game either.
     AppOptions options = ClipOptions("race.mp4", 1, 2.5);
     options.follow = "bot 3";
+    options.followBot = 3;
     Recorded r = Record(options);
     ASSERT_EQ(r.status, 0) << r.errors;
 
@@ -91,17 +93,15 @@ TEST_F(ClipRecorderTest, ASpanTheGameNeverPlaysIsRefusedAndNamesWhy) {
         const char* name;
         int round;
         double from, to;
-        const char* follow;
         const char* says;
     };
     const Row rows[] = {
-        {"late.mp4", 1, 500, 510, "", "round 1 of the game of seed 6 lasted only"},
-        {"stranger.mp4", 1, 0, 1, "the referee", "--follow takes player or bot N"},
+        {"late.mp4", 1, 500, 510, "round 1 of the game of seed 7 lasted only"},
+        {"second.mp4", 2, 0, 1, "ended before round 2 reached 0.0 s"},
     };
     for (const Row& row : rows) {
         AppOptions options = ClipOptions(row.name, row.from, row.to);
         options.round = row.round;
-        options.follow = row.follow;
         Recorded r = Record(options);
         EXPECT_EQ(r.status, 2) << row.name;
         EXPECT_NE(r.errors.find(row.says), std::string::npos) << r.errors;
