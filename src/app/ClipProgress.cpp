@@ -32,11 +32,12 @@ void ClipProgress::Show(double done, double wallSeconds) {
     std::fflush(out);
 }
 
-void ClipProgress::Finish() {
+void ClipProgress::Finish(double done) {
+    int tenth = int(std::floor(std::clamp(done / total, 0.0, 1.0) * 10 + 1e-9));
     if (inPlace)
-        std::fprintf(out, "\r%s\n", Bar(total, total).c_str());
-    else if (lastTenth != 10)
-        std::fprintf(out, "%s\n", Bar(total, total).c_str());
+        std::fprintf(out, "\r%s\n", Bar(done, total).c_str());
+    else if (tenth != lastTenth)
+        std::fprintf(out, "%s\n", Bar(done, total).c_str());
     std::fflush(out);
 }
 

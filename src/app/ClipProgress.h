@@ -17,8 +17,8 @@ public:
 
     /// Shows `done` seconds encoded; `wallSeconds` since the start decides whether it is time to redraw.
     void Show(double done, double wallSeconds);
-    /// Shows the bar full and ends its line.
-    void Finish();
+    /// Shows the bar at `done` seconds, however little time passed since the last, and ends its line.
+    void Finish(double done);
 
 private:
     std::FILE* out;

@@ -221,7 +221,7 @@ int ClipRecorder::Run() {
         std::fprintf(stderr, "\nscramble: %s\n", finished.Message().c_str());
         return 4;
     }
-    progress.Finish();
+    progress.Finish(double(framesWritten) / o.fps);
     double seconds = double(framesWritten) / o.fps;
     if (isSourceOver && framesWritten < totalFrames)
         std::fprintf(stderr, "scramble: the game ended %.1f s into the span; the clip is that long\n",

@@ -29,11 +29,11 @@ TEST(ClipProgress, TheBarFillsACellOnlyOnceItIsWholeAndShowsTheSecondsDone) {
 }
 
 // What the bar writes to a file, read back.
-std::string Written(bool inPlace, const std::vector<std::pair<double, double>>& shows) {
+std::string Written(bool inPlace, const std::vector<std::pair<double, double>>& shows, double end = 10) {
     std::FILE* file = std::tmpfile();
     ClipProgress progress(file, inPlace, 10);
     for (auto [done, wall] : shows) progress.Show(done, wall);
-    progress.Finish();
+    progress.Finish(end);
     std::rewind(file);
     std::string text;
     for (int c; (c = std::fgetc(file)) != EOF;) text += char(c);
@@ -52,6 +52,12 @@ TEST(ClipProgress, ATerminalGetsOneLineRedrawnAtMostEveryTenthOfASecondAndAFileA
               "[....................]   0% 0.0/10.0 s\n"
               "[##..................]  10% 1.0/10.0 s\n"
               "[####################] 100% 10.0/10.0 s\n");
+    // A game that ends inside the span leaves the bar where the clip ended.
+    EXPECT_EQ(Written(false, {{0, 0}, {3.5, 1}}, 3.5),
+              "[....................]   0% 0.0/10.0 s\n"
+              "[#######.............]  35% 3.5/10.0 s\n");
+    std::string cut = Written(true, {{0, 0}, {3.5, 1}}, 3.5);
+    EXPECT_EQ(cut.substr(cut.rfind('\r')), "\r[#######.............]  35% 3.5/10.0 s\n");
 }
 
 }  // namespace
