@@ -27,6 +27,8 @@ if(SCRAMBLE_WINDOWED)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   find_package(PNG REQUIRED)
+  # Clip export encodes with FFmpeg's libraries (never by running the ffmpeg program).
+  pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 endif()
 
 if(SCRAMBLE_BUILD_TESTS)

@@ -69,7 +69,15 @@ std::string AppUsage() {
   --at SECONDS          with --screenshot --stage: the moment of the seeded run to render
   --overview            with --screenshot --stage: the course from above and behind its start,
                         without the interface and the contestants, instead of the player's view
-  --size WxH            window or screenshot size (default 1280x720)
+  --size WxH            window, screenshot or clip size (default 1280x720)
+  --clip FILE           render a span of a round of the seeded game to a video file with its music
+                        and effects, and exit; the container follows the extension (.mp4, .mkv,
+                        .webm...); H.264 where this FFmpeg has it, else VP9 or MPEG-4 Part 2
+  --round R             with --clip: the round (default 1; with --stage, the stage's round)
+  --from S, --to S      with --clip: the span, in seconds from the round's start (default 0 to 20)
+  --fps N               with --clip: 30 or 60 frames per second (default 30)
+  --follow NAME         with --clip: the view follows this contestant, player or bot N (N from 1),
+                        from behind, instead of the game's camera
   --version             print the version and exit
   --help                this text
 
@@ -80,6 +88,7 @@ that is stuck (a round or screen that does not end)
 
 Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
     AppOptions o;
+    bool fromGiven = false, toGiven = false, fpsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view what) -> Expected<std::string> {
@@ -167,6 +176,27 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
         } else if (a == "--screen") {
             SCRAMBLE_VALUE("a screen name");
             o.screen = s;
+        } else if (a == "--clip") {
+            SCRAMBLE_VALUE("a video file");
+            o.clip = s;
+        } else if (a == "--from" || a == "--to") {
+            SCRAMBLE_VALUE("a number of seconds");
+            double d;
+            if (!ParseNumber(s, d) || d < 0 || d > AppOptions::kMaxAt)
+                return bad(s, "a number of seconds from 0 to " + std::to_string(int(AppOptions::kMaxAt)));
+            (a == "--from" ? o.clipFrom : o.clipTo) = d;
+            (a == "--from" ? fromGiven : toGiven) = true;
+        } else if (a == "--fps") {
+            SCRAMBLE_VALUE("30 or 60");
+            if (!ParseNumber(s, o.fps) || (o.fps != 30 && o.fps != 60)) return bad(s, "30 or 60");
+            fpsGiven = true;
+        } else if (a == "--follow") {
+            SCRAMBLE_VALUE("player or bot N");
+            std::string_view number =
+                std::string_view(s).substr(0, 4) == "bot " ? std::string_view(s).substr(4) : "";
+            if (s != "player" && (!ParseNumber(number, o.followBot) || o.followBot < 1))
+                return bad(s, "player or bot N (N from 1, the bots of the field in their order)");
+            o.follow = s;
         } else if (a == "--size") {
             SCRAMBLE_VALUE("WIDTHxHEIGHT");
             size_t x = s.find('x');
@@ -180,7 +210,21 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
         }
 #undef SCRAMBLE_VALUE
     }
-    if (o.round && o.stage.empty()) return Error{"--round goes with --stage"};
+    if (o.clip.empty()) {
+        if (fromGiven || toGiven || fpsGiven || !o.follow.empty())
+            return Error{"--from, --to, --fps and --follow go with --clip"};
+    } else {
+        if (o.headless) return Error{"--clip renders pictures and sound; leave out --headless"};
+        if (!o.screenshot.empty())
+            return Error{"--clip and --screenshot each render on their own; choose one"};
+        if (o.games != 1 || o.seconds)
+            return Error{"--clip plays the first game up to the span's end; leave out --games and --seconds"};
+        if (o.clipTo <= o.clipFrom) return Error{"--to must come after --from (the clip would be empty)"};
+        if (!CanWrite(o.clip))
+            return Error{"--clip cannot write '" + o.clip.string() +
+                         "' (check that its folder exists and may be written)"};
+    }
+    if (o.round && o.stage.empty() && o.clip.empty()) return Error{"--round goes with --stage or --clip"};
     if (!o.stage.empty() && o.games != 1) return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
     if (o.overview && (o.screenshot.empty() || o.stage.empty())) return Error{"--overview goes with --screenshot --stage"};

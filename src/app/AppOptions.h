@@ -55,6 +55,16 @@ struct AppOptions {
     /// contestants, instead of the player's view.
     bool overview = false;
     int width = 1280, height = 720;
+    /// Render a span of round `round` (1 unless given) to this video file, with its sound, and stop.
+    std::filesystem::path clip;
+    /// With --clip: the span, seconds of the round's clock (from the count-down's end).
+    double clipFrom = 0, clipTo = 20;
+    /// With --clip: frames per second, 30 or 60.
+    int fps = 30;
+    /// With --clip: the contestant the view follows, "player" or "bot N", else (empty) the game's own
+    /// camera; `followBot` is N, 0 for the player.
+    std::string follow;
+    int followBot = 0;
 };
 
 /// Parses argv; the error names the bad argument and what it takes.

@@ -81,8 +81,10 @@ Expected<bool> GameApp::Boot() {
         options.dataDir.empty() ? PreferenceStore::DefaultDataDir() : options.dataDir));
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     engine->AddSystem(std::make_unique<NavigationSystem>(*engine));
-    // Without a window nobody closes an ad card or answers the review prompt.
-    Sdk::Settings sdk = options.headless ? Sdk::Settings::Headless() : Sdk::Settings{};
+    // Without a window nobody closes an ad card or answers the review prompt; a clip plays the
+    // headless game.
+    Sdk::Settings sdk =
+        options.headless || !options.clip.empty() ? Sdk::Settings::Headless() : Sdk::Settings{};
     if (options.adCapSeconds) sdk.ads.interstitialCapSeconds = float(*options.adCapSeconds);
     engine->AddSystem(std::make_unique<Sdk>(*engine, sdk));
 

@@ -96,7 +96,9 @@ void GameInterface::ApplySettings() {
 }
 
 void GameInterface::ApplyPalette() {
-    if (PausePanel* pause = PausePanel::Instance(); pause && renderer)
+    // Only a pause panel that is already there: making one here would add objects to the scene and
+    // so change a game that is only being watched (a clip must end on its headless game's state).
+    if (PausePanel* pause = PausePanel::Existing(); pause && renderer)
         renderer->SetSafePalette(pause->Settings().colorBlindPalette);
 }
 

@@ -53,6 +53,8 @@ public:
     double ScreenSince() const { return screenSince; }
     /// The round being played or just over, until its record is written; nullptr otherwise.
     const RoundRecord* CurrentRound() const { return round ? &*round : nullptr; }
+    /// Game time at which the current round's count-down ended (its clock's zero).
+    double RoundStartTime() const { return roundStartTime; }
     int GamesStarted() const { return gamesStarted; }
     int GamesFinished() const { return int(games.size()); }
     const std::vector<RoundRecord>& Rounds() const { return rounds; }

@@ -106,9 +106,14 @@ bool HeadlessRunner::PlayScreens(double now) {
 }
 
 int HeadlessRunner::Run() {
+    if (int started = Begin(); started != 0) return started;
+    while (Advance()) {
+    }
+    return End();
+}
+
+int HeadlessRunner::Begin() {
     const AppOptions& options = app.Options();
-    std::optional<StageCatalogue> catalogue;
-    const StageEntry* trialStage = nullptr;
     if (!options.stage.empty()) {
         auto loaded = app.LoadCatalogue();
         if (!loaded) {
@@ -146,46 +151,52 @@ int HeadlessRunner::Run() {
     watcher = std::make_unique<GameWatcher>(out, report.IsOpen() ? &report : nullptr,
                                             preferences ? &preferences->store : nullptr);
     if (options.player == "auto") autopilot = std::make_unique<Autopilot>(options.seed);
+    wallStart = std::chrono::steady_clock::now();
+    return 0;
+}
 
-    auto wallStart = std::chrono::steady_clock::now();
-    int status = 0;
-    while (true) {
-        double now = engine.GetTime().time;
-        if (options.seconds && now >= *options.seconds - 1e-9) break;
-        if (isTrial && !isTrialSetUp && watcher->CurrentScreen() == GameWatcher::Screen::Menu) {
-            SetUpTrial(*trialStage, *catalogue);
-            isTrialSetUp = true;
-        }
-        if (!PlayScreens(now)) break;
-
-        double limit = watcher->CurrentScreen() == GameWatcher::Screen::Playing ? roundLimitSeconds
-                                                                                : kScreenLimitSeconds;
-        if (now - watcher->ScreenSince() > limit) {
-            const RoundRecord* round = watcher->CurrentRound();
-            std::string where = GameWatcher::ScreenName(watcher->CurrentScreen());
-            if (round && !round->stage.empty()) where += " on '" + round->stage + "'";
-            std::fprintf(
-                stderr,
-                "scramble: the game is stuck: the %s has lasted %.0f s of game time without the "
-                "game moving on (seed %llu); a stage whose contestants cannot finish it, or a screen "
-                "that waits for something that never comes\n",
-                where.c_str(), now - watcher->ScreenSince(), static_cast<unsigned long long>(options.seed));
-            status = kStalled;
-            break;
-        }
-
-        if (autopilot) autopilot->Steer(engine);
-        engine.Frame(kFrameTime);
-        watcher->Observe(engine);
-        // --realtime: each frame ends no earlier than its moment on the wall clock, so network
-        // answers and ad loads arrive at the game time they would in play.
-        if (options.realtime) {
-            auto due = wallStart + std::chrono::duration<double>(engine.GetTime().unscaledTime);
-            std::this_thread::sleep_until(due);
-        }
+bool HeadlessRunner::Advance() {
+    const AppOptions& options = app.Options();
+    Engine& engine = app.GetEngine();
+    double now = engine.GetTime().time;
+    if (options.seconds && now >= *options.seconds - 1e-9) return false;
+    if (isTrial && !isTrialSetUp && watcher->CurrentScreen() == GameWatcher::Screen::Menu) {
+        SetUpTrial(*trialStage, *catalogue);
+        isTrialSetUp = true;
     }
+    if (!PlayScreens(now)) return false;
+
+    double limit =
+        watcher->CurrentScreen() == GameWatcher::Screen::Playing ? roundLimitSeconds : kScreenLimitSeconds;
+    if (now - watcher->ScreenSince() > limit) {
+        const RoundRecord* round = watcher->CurrentRound();
+        std::string where = GameWatcher::ScreenName(watcher->CurrentScreen());
+        if (round && !round->stage.empty()) where += " on '" + round->stage + "'";
+        std::fprintf(stderr,
+                     "scramble: the game is stuck: the %s has lasted %.0f s of game time without the "
+                     "game moving on (seed %llu); a stage whose contestants cannot finish it, or a screen "
+                     "that waits for something that never comes\n",
+                     where.c_str(), now - watcher->ScreenSince(),
+                     static_cast<unsigned long long>(options.seed));
+        status = kStalled;
+        return false;
+    }
+
+    if (autopilot) autopilot->Steer(engine);
+    engine.Frame(kFrameTime);
+    watcher->Observe(engine);
+    // --realtime: each frame ends no earlier than its moment on the wall clock, so network
+    // answers and ad loads arrive at the game time they would in play.
+    if (options.realtime) {
+        auto due = wallStart + std::chrono::duration<double>(engine.GetTime().unscaledTime);
+        std::this_thread::sleep_until(due);
+    }
+    return true;
+}
+
+int HeadlessRunner::End() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    watcher->PrintSummary(engine, wall);
+    watcher->PrintSummary(app.GetEngine(), wall);
     out.flush();
     return status;
 }

@@ -7,6 +7,7 @@
 //
 // With --stage (and --round) it plays that one stage as that round, with the field the round has,
 // and stops when the round's outcome and awards are known.
+#include <chrono>
 #include <iostream>
 #include <memory>
 
@@ -38,6 +39,14 @@ public:
     /// have passed; returns the exit status.
     int Run();
 
+    // Run in steps, for whoever drives the game frame by frame (clip export renders between them).
+    /// Starts the game; an exit status other than 0 means it could not start.
+    int Begin();
+    /// Plays one frame; false once the run is over (the frame is then not played).
+    bool Advance();
+    /// Prints the summary; the exit status of the run.
+    int End();
+
     /// Game time a round may last here before the run counts as stalled (tests shorten it).
     double roundLimitSeconds = kRoundLimitSeconds;
 
@@ -59,6 +68,10 @@ private:
     double pressedOnScreenSince = -1;
     bool isTrial = false;
     bool isTrialSetUp = false;
+    std::optional<StageCatalogue> catalogue;
+    const StageEntry* trialStage = nullptr;
+    std::chrono::steady_clock::time_point wallStart;
+    int status = 0;
 };
 
 }  // namespace scramble

@@ -45,7 +45,7 @@ WindowedRunner::~WindowedRunner() {
 }
 
 void WindowedRunner::PrepareOptions(AppOptions& options) {
-    if (options.screenshot.empty() || !options.dataDir.empty()) return;
+    if ((options.screenshot.empty() && options.clip.empty()) || !options.dataDir.empty()) return;
     std::string pattern = (std::filesystem::temp_directory_path() / "scramble-shot-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) {
         gShotDataDir = made;
@@ -54,7 +54,7 @@ void WindowedRunner::PrepareOptions(AppOptions& options) {
     }
 }
 
-bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::string& error) {
+bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::string& error, bool startGame) {
     if (!window.Open(config, error)) return false;
     window.SetInput(app.GetEngine().GetSystem<Input>());
     renderer = std::make_unique<GlRenderer>();
@@ -64,6 +64,7 @@ bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::strin
     ui = std::make_unique<GameInterface>();
     if (!ui->Init(*renderer, error)) return false;
     if (withAudio) ui->OpenAudio();
+    if (!startGame) return true;
     if (auto started = app.StartGame(); !started) return error = started.Message(), false;
     Log::Diag("window", "video driver " + window.VideoDriver() + ", " + GlRenderer::RendererString());
     return true;

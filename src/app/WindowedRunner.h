@@ -36,13 +36,14 @@ public:
     /// status.
     int Run();
 
-    /// Screenshots must not touch the player's saved game: without --data-dir they get a fresh
-    /// folder that is removed at exit. Call before the app boots.
+    /// Screenshots and clips must not touch the player's saved game: without --data-dir they get a
+    /// fresh folder that is removed at exit. Call before the app boots.
     static void PrepareOptions(AppOptions& options);
 
     // Steps of Run, public for tests and benchmarks.
-    /// Opens the window, the renderer and the interface, and starts the game scene.
-    bool Open(const WindowConfig& config, bool withAudio, std::string& error);
+    /// Opens the window, the renderer and the interface, and starts the game scene (unless
+    /// `startGame` is false: clip export leaves that to the source of its frames).
+    bool Open(const WindowConfig& config, bool withAudio, std::string& error, bool startGame = true);
     /// One interactive frame of `dt` seconds; false once the player closed the window or quit.
     /// Without `draw` nothing is rendered (tests skip the slow software rendering while they wait).
     bool Step(float dt, bool draw = true);

@@ -7,6 +7,8 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #ifdef SCRAMBLE_HAS_WINDOW
+#include "app/ClipRecorder.h"
+#include "app/SeededClipSource.h"
 #include "app/WindowedRunner.h"
 #endif
 
@@ -15,11 +17,21 @@ namespace {
 // Picks the front end for a booted game: the window unless --headless (or a build without one).
 int RunFrontEnd(scramble::GameApp& app) {
 #ifdef SCRAMBLE_HAS_WINDOW
+    if (!app.Options().clip.empty()) {
+        scramble::SeededClipSource source(app);
+        scramble::ClipRecorder recorder(app, source);
+        return recorder.Run();
+    }
     if (!app.Options().headless) {
         scramble::WindowedRunner runner(app);
         return runner.Run();
     }
 #endif
+    if (!app.Options().clip.empty()) {
+        std::fprintf(stderr,
+                     "scramble: --clip renders with the windowed front end, which this build leaves out\n");
+        return 2;
+    }
     scramble::HeadlessRunner runner(app);
     return runner.Run();
 }

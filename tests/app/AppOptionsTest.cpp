@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
     ASSERT_TRUE(trial.Ok()) << trial.Message();
     EXPECT_EQ(trial.Value().stage, "Moving Course");
     EXPECT_EQ(trial.Value().round, 2);
+
+    std::string file = (std::filesystem::temp_directory_path() / "scramble-options-clip.mp4").string();
+    auto clip = Parse({"--seed", "7", "--clip", file, "--round", "2", "--from", "3.5", "--to", "23.5",
+                       "--fps", "60", "--follow", "bot 4", "--size", "640x360"});
+    ASSERT_TRUE(clip.Ok()) << clip.Message();
+    EXPECT_EQ(clip.Value().clip, file);
+    EXPECT_EQ(clip.Value().round, 2);
+    EXPECT_DOUBLE_EQ(clip.Value().clipFrom, 3.5);
+    EXPECT_DOUBLE_EQ(clip.Value().clipTo, 23.5);
+    EXPECT_EQ(clip.Value().fps, 60);
+    EXPECT_EQ(clip.Value().follow, "bot 4");
+    EXPECT_EQ(clip.Value().followBot, 4);
+    auto plain = Parse({"--clip", file});
+    ASSERT_TRUE(plain.Ok()) << plain.Message();
+    EXPECT_EQ(plain.Value().fps, 30);
+    EXPECT_DOUBLE_EQ(plain.Value().clipTo - plain.Value().clipFrom, 20);
 }
 
 struct BadArguments {
@@ -53,7 +70,18 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--games"}, "--games needs"},
         {{"--seed", "-3"}, "--seed takes a whole number"},
         {{"--round", "4", "--stage", "Area Gone"}, "--round takes 1, 2 or 3"},
-        {{"--round", "2"}, "--round goes with --stage"},
+        {{"--round", "2"}, "--round goes with --stage or --clip"},
+        {{"--from", "2"}, "--from, --to, --fps and --follow go with --clip"},
+        {{"--follow", "bot 4"}, "--from, --to, --fps and --follow go with --clip"},
+        {{"--clip", "/tmp/c.mp4", "--follow", "the referee"}, "--follow takes player or bot N"},
+        {{"--clip", "/tmp/c.mp4", "--follow", "bot 0"}, "--follow takes player or bot N"},
+        {{"--clip", "/tmp/c.mp4", "--fps", "25"}, "--fps takes 30 or 60, not '25'"},
+        {{"--clip", "/tmp/c.mp4", "--from", "9", "--to", "9"}, "--to must come after --from"},
+        {{"--clip", "/tmp/c.mp4", "--to", "601"}, "--to takes a number of seconds from 0 to 600"},
+        {{"--clip", "/tmp/c.mp4", "--headless"}, "leave out --headless"},
+        {{"--clip", "/tmp/c.mp4", "--games", "2"}, "leave out --games and --seconds"},
+        {{"--clip", "/tmp/c.mp4", "--screenshot", "/tmp/s.png"}, "choose one"},
+        {{"--clip", "/nonexistent-folder/c.mp4"}, "--clip cannot write '/nonexistent-folder/c.mp4'"},
         {{"--overview", "--stage", "Color Gate"}, "--overview goes with --screenshot --stage"},
         {{"--stage", "Area Gone", "--games", "3"}, "leave out --games"},
         {{"--player", "bot"}, "--player takes auto or idle"},
@@ -71,7 +99,8 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--data-dir", ""}, "--data-dir takes a folder, not an empty value"},
         {{"--stage", ""}, "--stage takes a stage name, not an empty value"},
         {{"--report", ""}, "--report takes a file, not an empty value"},
-        {{"--screenshot", "/nonexistent-folder/x.png"}, "--screenshot cannot write '/nonexistent-folder/x.png'"},
+        {{"--screenshot", "/nonexistent-folder/x.png"},
+         "--screenshot cannot write '/nonexistent-folder/x.png'"},
     };
     for (const auto& row : rows) {
         auto o = Parse(row.args);

@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/SampleMixer.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -50,8 +52,10 @@ int MixVolume(float v) { return std::clamp(int(v * float(MIX_MAX_VOLUME) + 0.5f)
 
 }  // namespace
 
+AudioMixer::AudioMixer() = default;
+
 AudioMixer::~AudioMixer() {
-    if (!isOpen) return;
+    if (!isOpen || offline) return;
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -87,9 +91,60 @@ bool AudioMixer::Open(std::string& error) {
     return true;
 }
 
+void AudioMixer::OpenOffline(int sampleRate) {
+    if (isOpen) return;
+    offline = std::make_unique<SampleMixer>(sampleRate, 1 + kEffectChannels);
+    for (const ClipInfo& info : KnownClips()) offlineClips[info.id] = ClipSynth::Render(info.id);
+    isOpen = true;
+}
+
+void AudioMixer::Render(float* out, int frames) {
+    assert(offline && "AudioMixer::Render: only an offline mixer renders; open it with OpenOffline");
+    offline->Mix(out, frames);
+}
+
 Mix_Chunk* AudioMixer::ChunkFor(const std::string& clip) const {
     auto it = chunks.find(clip);
     return it == chunks.end() ? nullptr : it->second;
+}
+
+bool AudioMixer::PlayOn(int channel, const std::string& clip, bool loop) {
+    if (offline) {
+        auto it = offlineClips.find(clip);
+        if (it == offlineClips.end()) return false;
+        offline->Play(channel, it->second, loop);
+        return true;
+    }
+    Mix_Chunk* chunk = ChunkFor(clip);
+    return chunk && Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel;
+}
+
+void AudioMixer::Halt(int channel) {
+    if (offline)
+        offline->Halt(channel);
+    else
+        Mix_HaltChannel(channel);
+}
+
+bool AudioMixer::IsChannelPlaying(int channel) const {
+    if (!isOpen) return false;
+    return offline ? offline->IsPlaying(channel) : Mix_Playing(channel) != 0;
+}
+
+void AudioMixer::SetAllPaused(bool paused) {
+    if (offline)
+        offline->SetAllPaused(paused);
+    else if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+void AudioMixer::SetChannelVolume(int channel, float volume) {
+    if (offline)
+        offline->SetVolume(channel, MixVolume(volume));
+    else
+        Mix_Volume(channel, MixVolume(volume));
 }
 
 void AudioMixer::Update(Scene& scene) {
@@ -104,7 +159,7 @@ void AudioMixer::Update(Scene& scene) {
         Seen before = isNew ? Seen{-1, source->OneShotTotal()} : it->second;
         if (source->PlayCount() != before.playCount && (!isNew || source->IsPlaying())) StartMusic(*source);
         if (!source->IsPlaying() && musicClip == source->clip.id && !musicClip.empty()) {
-            Mix_HaltChannel(kMusicChannel);
+            Halt(kMusicChannel);
             musicClip.clear();
         }
         int fresh = source->OneShotTotal() - before.oneShotTotal;
@@ -113,54 +168,48 @@ void AudioMixer::Update(Scene& scene) {
             StartEffect(shots[i].clip, shots[i].volume * source->volume);
         if (source->clip.id == musicClip) {
             musicSourceVolume = source->volume;
-            Mix_Volume(kMusicChannel, MixVolume(musicSourceVolume * musicVolume));
+            SetChannelVolume(kMusicChannel, musicSourceVolume * musicVolume);
         }
         now[source] = {source->PlayCount(), source->OneShotTotal()};
     }
     seen = std::move(now);
-    if (isHeld) Mix_Pause(-1);
+    if (isHeld) SetAllPaused(true);
 }
 
 void AudioMixer::SetHeld(bool held) {
     if (held == isHeld) return;
     isHeld = held;
-    if (!isOpen) return;
-    if (held)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    if (isOpen) SetAllPaused(held);
 }
 
 bool AudioMixer::IsMusicPaused() const {
-    return isOpen && Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel);
+    if (!IsChannelPlaying(kMusicChannel)) return false;
+    return offline ? offline->IsPaused(kMusicChannel) : Mix_Paused(kMusicChannel) != 0;
 }
 
 void AudioMixer::StartMusic(const AudioSource& source) {
-    Mix_HaltChannel(kMusicChannel);
+    Halt(kMusicChannel);
     musicClip.clear();
-    Mix_Chunk* chunk = source.IsPlaying() ? ChunkFor(source.clip.id) : nullptr;
-    if (!chunk) return;
+    if (!source.IsPlaying()) return;
     musicSourceVolume = source.volume;
-    Mix_Volume(kMusicChannel, MixVolume(musicSourceVolume * musicVolume));
-    if (Mix_PlayChannel(kMusicChannel, chunk, source.loop ? -1 : 0) == kMusicChannel) musicClip = source.clip.id;
+    SetChannelVolume(kMusicChannel, musicSourceVolume * musicVolume);
+    if (PlayOn(kMusicChannel, source.clip.id, source.loop)) musicClip = source.clip.id;
 }
 
 void AudioMixer::StartEffect(const std::string& clip, float volume) {
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return;
     // The volume is set on a free channel before the effect starts on it, so no sample of it is
     // mixed at another effect's volume.
     for (int channel = 1; channel <= kEffectChannels; ++channel) {
-        if (Mix_Playing(channel)) continue;
-        Mix_Volume(channel, MixVolume(volume * effectsVolume));
-        Mix_PlayChannel(channel, chunk, 0);
+        if (IsChannelPlaying(channel)) continue;
+        SetChannelVolume(channel, volume * effectsVolume);
+        PlayOn(channel, clip, false);
         return;
     }
 }
 
 void AudioMixer::SetMusicVolume(float volume) {
     musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (isOpen) Mix_Volume(kMusicChannel, MixVolume(musicSourceVolume * musicVolume));
+    if (isOpen) SetChannelVolume(kMusicChannel, musicSourceVolume * musicVolume);
 }
 
 void AudioMixer::SetEffectsVolume(float volume) {
@@ -168,19 +217,20 @@ void AudioMixer::SetEffectsVolume(float volume) {
 }
 
 std::string AudioMixer::MusicClip() const {
-    if (!isOpen || !Mix_Playing(kMusicChannel)) return {};
+    if (!IsChannelPlaying(kMusicChannel)) return {};
     return musicClip;
 }
 
 int AudioMixer::EffectsPlaying() const {
-    if (!isOpen) return 0;
     int n = 0;
-    for (int channel = 1; channel <= kEffectChannels; ++channel) n += Mix_Playing(channel) ? 1 : 0;
+    for (int channel = 1; channel <= kEffectChannels; ++channel) n += IsChannelPlaying(channel) ? 1 : 0;
     return n;
 }
 
 float AudioMixer::MusicChannelVolume() const {
-    return isOpen ? float(Mix_Volume(kMusicChannel, -1)) / float(MIX_MAX_VOLUME) : 0.0f;
+    if (!isOpen) return 0.0f;
+    int volume = offline ? offline->Volume(kMusicChannel) : Mix_Volume(kMusicChannel, -1);
+    return float(volume) / float(MIX_MAX_VOLUME);
 }
 
 }  // namespace scramble

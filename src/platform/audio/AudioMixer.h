@@ -4,22 +4,28 @@
 // over the music. The clips are synthesised when the mixer opens (ClipSynth).
 //
 // Only the windowed front end makes a mixer; headless runs and tests of the game read the sources'
-// state instead and never open an audio device. The mixer reads the sources once per frame
+// state instead and never open an audio device. Clip export opens it offline: the same decisions
+// go to channels in software (SampleMixer) and Render mixes them into a buffer, as much at a time as
+// the caller's clock moved on. The mixer reads the sources once per frame
 // (Update) and never writes to them, so the game sounds the same whether or not a device is there.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/ClipSynth.h"
 
 struct Mix_Chunk;
 
 namespace scramble {
 
 class AudioSource;
+class SampleMixer;
 class Scene;
 
 class AudioMixer {
 public:
-    AudioMixer() = default;
+    AudioMixer();
     /// Stops every sound and closes the device.
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
@@ -28,7 +34,13 @@ public:
     /// Opens the default audio device (SDL_AUDIODRIVER picks another driver) and renders the clips.
     /// False with `error` when there is no device; the game then runs silent.
     bool Open(std::string& error);
+    /// Opens without a device: Render mixes into a buffer at `sampleRate` (stereo). Always succeeds.
+    void OpenOffline(int sampleRate = 44100);
     bool IsOpen() const { return isOpen; }
+    bool IsOffline() const { return offline != nullptr; }
+    /// Offline: mixes the next `frames` stereo sample frames (interleaved float, -1..1) into `out`.
+    /// [Limit: opened with OpenOffline]
+    void Render(float* out, int frames);
 
     /// Starts what the scene's active audio sources asked for since the last call. Once per frame.
     void Update(Scene& scene);
@@ -64,12 +76,21 @@ private:
     void StartMusic(const AudioSource& source);
     void StartEffect(const std::string& clip, float volume);
     Mix_Chunk* ChunkFor(const std::string& clip) const;
+    // The channel operations, on the device's channels or the offline ones.
+    /// Starts `clip` on `channel`; false when the clip is unknown or the channel would not take it.
+    bool PlayOn(int channel, const std::string& clip, bool loop);
+    void Halt(int channel);
+    bool IsChannelPlaying(int channel) const;
+    void SetAllPaused(bool paused);
+    void SetChannelVolume(int channel, float volume);
 
     bool isOpen = false;
     bool isHeld = false;
     bool ownsSubsystem = false;
     float musicVolume = 1, effectsVolume = 1;
     std::map<std::string, Mix_Chunk*> chunks;
+    std::unique_ptr<SampleMixer> offline;
+    std::map<std::string, SynthClip> offlineClips;
     std::map<const AudioSource*, Seen> seen;
     std::string musicClip;
     float musicSourceVolume = 1;

@@ -240,6 +240,7 @@ void UiDrawer::DrawCanvases(Scene& scene) {
             hasModalCanvas = true;
         }
         bool controls = c->Object().GetComponentInChildren<Joystick>() != nullptr;
+        if (controls && !showsControls) continue;
         DrawNode(c->Object(), screen, controls);
     }
     // Beneath a modal canvas nothing can be pressed; it still shows.

@@ -68,6 +68,9 @@ public:
     void DrawWorldLabels(const std::vector<WorldLabel>& labels);
     /// Every active canvas of the scene, in ascending sort order.
     void DrawCanvases(Scene& scene);
+    /// Whether DrawCanvases draws the canvases of the on-screen controls (those holding a joystick).
+    /// A clip shows the game, not the player's hands.
+    bool showsControls = true;
     /// Renders what was drawn into the bound framebuffer.
     void EndFrame();
 

@@ -140,6 +140,22 @@ TEST_F(UiDrawerTest, InTheRoundControlsAButtonActsOnThePressAndAStickFollowsItsF
     EXPECT_EQ(look.Horizontal(), 0);
 }
 
+TEST_F(UiDrawerTest, WithoutTheControlsTheirCanvasIsNotDrawnAndTheOthersAre) {
+    SceneObject& controls = MakeCanvas("Controls", 4);
+    MakeStick(controls, "MoveStick", {300, 300});
+    int presses = 0;
+    MakeButton(controls, "JumpButton", {600, -300}, &presses);
+    MakeButton(MakeCanvas("Menu", 1), "PlayButton", {0, 0}, &presses);
+    ui.showsControls = false;
+    Draw();
+    EXPECT_FALSE(ui.FindButton("JumpButton"));
+    EXPECT_FALSE(ui.FindJoystick("MoveStick"));
+    EXPECT_TRUE(ui.FindButton("PlayButton"));
+    ui.showsControls = true;
+    Draw();
+    EXPECT_TRUE(ui.FindButton("JumpButton"));
+}
+
 TEST_F(UiDrawerTest, AModalCanvasTakesEveryPressFromTheCanvasesBeneath) {
     SceneObject& controls = MakeCanvas("Controls", 4);
     Joystick& look = MakeStick(controls, "LookStick", {1620, 300});

@@ -732,7 +732,10 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
         // top afterwards; the store's preview while no costume is shown) neither clears nor draws.
         uint32_t mask = LayerMask(scene, cam.cullingLayers);
         if (!(mask & layersDrawn)) continue;
-        CameraView view = MakeView(gc.position, gc.rotation, cam.fieldOfView, cam.nearClip, cam.farClip, aspect);
+        bool isOverridden = cam.isMain && mainViewOverride;
+        CameraView view = MakeView(isOverridden ? mainViewOverride->position : gc.position,
+                                   isOverridden ? mainViewOverride->rotation : gc.rotation, cam.fieldOfView,
+                                   cam.nearClip, cam.farClip, aspect);
         view.layerMask = mask;
         view.clear = cam.clearColor;
         view.depth = cam.depth;

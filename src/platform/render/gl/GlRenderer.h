@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ public:
     /// The game's hook that poses figures (objects carrying an enabled Animator) while drawing;
     /// nullptr draws them as authored. [Limit: outlives the renderer or is replaced first]
     void SetFigurePoser(FigurePoser* poser) { figurePoser = poser; }
+
+    /// While set, the scene's main camera draws from this position and rotation instead of its own
+    /// (its field of view stays): a view that follows someone else without moving the game's
+    /// camera, which the player's controls are relative to.
+    std::optional<ViewPose> mainViewOverride;
+
     /// Shadow filtering on or off regardless of the light's mode (lower-end machines).
     void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }
     /// Draws every colour that tells a choice (materials with a cue, colour swatches) in the
