@@ -52,6 +52,10 @@ struct AppOptions {
     std::string screen;
     std::optional<double> at;
     int width = 1280, height = 720;
+    /// Play this recorded game back (in the window, or re-simulated with --headless).
+    std::filesystem::path replayFile;
+    /// Record the game under <data dir>/replays/; off for a playback, which is no new game.
+    bool recordReplay = true;
 };
 
 /// Parses argv; the error names the bad argument and what it takes.

@@ -6,7 +6,7 @@
 //
 //   HandlePointer(event)...   every pointer event from the window, before the frame
 //   BeforeFrame()             right before Engine::Frame
-//   AfterFrame(scene)         right after it: back key, settings, sound
+//   AfterFrame(scene)         right after it: back key, settings (WindowedRules), sound
 //   Draw(scene, ...)          after the 3D view is rendered, into the same framebuffer
 //
 // F3, like the settings screen's switch, shows or hides the frame-rate readout in the bottom right
@@ -14,11 +14,13 @@
 //
 // The back key belongs to the costume store while the store is open (it closes itself); anywhere
 // else it opens or closes the pause screen, except while an ad card or the review prompt is up.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FrameRateMeter.h"
+#include "app/WindowedRules.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Ref.h"
 #include "platform/uidraw/UiDrawer.h"
@@ -51,14 +53,18 @@ public:
     /// The pause screen's quit button was pressed: end the run.
     bool QuitRequested() const;
     UiDrawer& Ui() { return ui; }
+    /// Off while a replay plays in the window: the replay runs the window's rules itself, from what
+    /// was recorded, and no press of the viewer reaches the game.
+    void SetPlayingRules(bool on) { isPlayingRules = on; }
+    /// Drawn over everything else in each frame's interface (the replay's bar), or empty.
+    void SetOverlay(std::function<void(UiDrawer&)> draw) { overlay = std::move(draw); }
     AudioMixer& Audio() { return mixer; }
 
     /// Pixels of a course picture.
     static constexpr int kPictureWidth = 768, kPictureHeight = 432;
 
 private:
-    void BindPauseButtons();
-    void ApplySettings();
+    void ApplyVolumes();
     void RenderStagePicture(Scene& scene);
     void DrawFrameRate(float dt);
 
@@ -66,8 +72,9 @@ private:
     AudioMixer mixer;
     FrameRateMeter frameRate;
     GlRenderer* renderer = nullptr;
-    Ref<SceneObject> boundControls, boundMenu;
-    bool storeWasOpen = false, cardWasUp = false;
+    WindowedRules rules;
+    bool isPlayingRules = true;
+    std::function<void(UiDrawer&)> overlay;
 };
 
 }  // namespace scramble

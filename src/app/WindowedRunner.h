@@ -13,9 +13,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/render/gl/Image.h"
+#include "platform/uidraw/UiDrawer.h"
 #include "platform/window/GameWindow.h"
 
 namespace scramble {
@@ -23,6 +25,9 @@ namespace scramble {
 class GameInterface;
 class GlRenderer;
 class GlFrameTarget;
+class Input;
+class ReplayPlayer;
+class SceneObject;
 
 class WindowedRunner {
 public:
@@ -34,6 +39,11 @@ public:
     /// Plays in the window until it is closed or quit is chosen (or writes the screenshot); the exit
     /// status.
     int Run();
+
+    /// Plays `player`'s recorded game in the window until it is closed; the exit status. The viewer
+    /// pauses, steps, changes the speed, jumps to a round and follows any contestant (WatchKeys);
+    /// nothing the viewer does reaches the game. `player`'s game must not be started.
+    int Watch(ReplayPlayer& player);
 
     /// Screenshots must not touch the player's saved game: without --data-dir they get a fresh
     /// folder that is removed at exit. Call before the app boots.
@@ -54,6 +64,28 @@ public:
     /// Writes the screenshot the options ask for; the exit status.
     int Screenshot();
 
+    /// Watching a replay: the viewer's state, and one frame of the window at `dt` seconds of the
+    /// wall clock (the speed turns it into recorded frames); false once the window is closed.
+    struct Viewer {
+        static constexpr float kSpeeds[] = {0.25f, 0.5f, 1, 2, 4};
+        int speed = 2;
+        bool isPaused = false;
+        /// Recorded frame time owed to the replay at this speed.
+        double owed = 0;
+        /// The contestant the camera follows (0: the player's own camera), by place in Contestants.
+        int follow = 0;
+        /// A round asked for with the number keys; 0 when none.
+        int seekRound = 0;
+        std::string note;
+        double noteUntil = 0;
+    };
+    /// Opens the window to watch `player`'s game and starts it (as Open does for a new game).
+    bool OpenToWatch(ReplayPlayer& player, const WindowConfig& config, bool withAudio, std::string& error);
+    bool WatchStep(ReplayPlayer& player, float dt, bool draw = true);
+    Viewer& Viewing() { return viewer; }
+    /// The player's avatar and then every bot, as the camera can follow them.
+    static std::vector<SceneObject*> Contestants();
+
     GameWindow& Window() { return window; }
     GameInterface& Interface() { return *ui; }
     GlRenderer& Renderer() { return *renderer; }
@@ -65,6 +97,15 @@ private:
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<GameInterface> ui;
     std::unique_ptr<GlFrameTarget> shot;
+    void WatchKeys(ReplayPlayer& player);
+    void DrawReplayBar(UiDrawer& ui, ReplayPlayer& player);
+    /// Draws the frame with the camera moved to the followed contestant, and puts it back.
+    void DrawFollowing(int width, int height, float dt);
+    void Follow(int place, ReplayPlayer& player);
+    ReplayPlayer* watching = nullptr;
+    std::unique_ptr<Input> viewerKeys;
+    Viewer viewer;
+    double wallClock = 0;
     /// The keyboard or controller moved a joystick last frame (it is let go to 0 once).
     bool keysMoved = false, keysLooked = false;
 };

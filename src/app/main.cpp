@@ -1,11 +1,15 @@
 // scramble: the game. A window where there is a display; --headless plays without one.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "app/AppOptions.h"
 #include "app/BuildInfo.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplayPlayer.h"
 #ifdef SCRAMBLE_HAS_WINDOW
 #include "app/WindowedRunner.h"
 #endif
@@ -21,6 +25,53 @@ int RunFrontEnd(scramble::GameApp& app) {
     }
 #endif
     scramble::HeadlessRunner runner(app);
+    return runner.Run();
+}
+
+// --replay FILE: plays a recorded game back, in a fresh data folder that holds the saved data the
+// game began with (the player's own is never touched), removed at the end.
+int PlayReplay(const scramble::AppOptions& given) {
+    using namespace scramble;
+    std::filesystem::path assets = given.assetsDir.empty() ? GameApp::DefaultAssetsDir() : given.assetsDir;
+    auto replay = ReplayPlayer::Load(given.replayFile, assets);
+    if (!replay) {
+        std::fprintf(stderr, "scramble: cannot play the replay: %s\n", replay.Message().c_str());
+        return 2;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "scramble-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "scramble: cannot make a folder for the replay's saved data\n");
+        return 2;
+    }
+    std::filesystem::path dataDir = pattern;
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code error;
+            std::filesystem::remove_all(dir, error);
+        }
+    } cleanup{dataDir};
+    AppOptions base = given;
+    base.assetsDir = assets;
+    auto options = ReplayPlayer::OptionsFor(replay.Value(), base, dataDir);
+    if (!options) {
+        std::fprintf(stderr, "scramble: %s\n", options.Message().c_str());
+        return 2;
+    }
+    GameApp app(options.Value());
+    if (auto booted = app.Boot(); !booted) {
+        std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", booted.Message().c_str());
+        return 3;
+    }
+    ReplayPlayer player(app, std::move(replay.Value()));
+#ifdef SCRAMBLE_HAS_WINDOW
+    if (!given.headless) {
+        WindowedRunner runner(app);
+        return runner.Watch(player);
+    }
+#endif
+    HeadlessRunner runner(app);
+    runner.PlayBack(player);
     return runner.Run();
 }
 
@@ -42,6 +93,7 @@ int main(int argc, char** argv) {
         std::cout << "scramble " << BuildInfo::Version() << '\n';
         return 0;
     }
+    if (!options.replayFile.empty()) return PlayReplay(options);
 #ifdef SCRAMBLE_HAS_WINDOW
     // A screenshot plays a game forward; it must never touch the player's saved game.
     WindowedRunner::PrepareOptions(options);
