@@ -3,6 +3,7 @@
 #include "flow/StageManager.h"
 #include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
+#include "flow/panels/GameStatsPanel.h"
 #include "flow/panels/LevelSelectPanel.h"
 #include "flow/panels/PausePanel.h"
 #include "platform/core/Log.h"
@@ -70,10 +71,26 @@ void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, in
     Sdk* sdk = Sdk::Current();
     SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
     DrawFrameRate(dt);
+    // Only where the game goes on after it: a replay shows the screen without the buttons.
+    if (isPlayingRules) DrawWatchAgain();
     if (overlay) overlay(ui);
     ui.EndFrame();
     // The card's close button is pressed while it is drawn: the sound comes back with the game.
     mixer.SetHeld(scene.GetEngine().IsGameSuspended());
+}
+
+void GameInterface::DrawWatchAgain() {
+    GameStatsPanel* stats = GameStatsPanel::Existing();
+    if (!stats || !stats->IsActive()) return;
+    // The markers stand in a row right of the middle (the panel's "Rounds"), 195 reference pixels
+    // apart; the buttons go under those of the rounds this game reached.
+    for (size_t k = 0; k < stats->roundObject.size(); ++k) {
+        SceneObject* marker = stats->roundObject[k].Get();
+        if (!marker || !marker->ActiveInHierarchy()) continue;
+        PixelRect r = ui.Layout({1, 0.5f}, {1, 0.5f}, {-380 + 195 * (float(k) - 1), -40}, {186, 64});
+        if (ui.OverlayButton(WatchAgainId(int(k) + 1), r, "WATCH AGAIN", Color::Hex(0x8338ec)))
+            watchAgain = int(k) + 1;
+    }
 }
 
 void GameInterface::DrawFrameRate(float dt) {

@@ -16,7 +16,9 @@
 // else it opens or closes the pause screen, except while an ad card or the review prompt is up.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FrameRateMeter.h"
@@ -56,6 +58,11 @@ public:
     /// Off while a replay plays in the window: the replay runs the window's rules itself, from what
     /// was recorded, and no press of the viewer reaches the game.
     void SetPlayingRules(bool on) { isPlayingRules = on; }
+    /// The statistics screen's "WATCH AGAIN" under round `round` (1..3 of the game just over) was
+    /// pressed since the last call; taken once.
+    std::optional<int> TakeWatchAgain() { return std::exchange(watchAgain, std::nullopt); }
+    /// The id of the "WATCH AGAIN" button of round `round`, as FindButton knows it.
+    static std::string WatchAgainId(int round) { return "WatchAgain" + std::to_string(round); }
     /// Drawn over everything else in each frame's interface (the replay's bar), or empty.
     void SetOverlay(std::function<void(UiDrawer&)> draw) { overlay = std::move(draw); }
     AudioMixer& Audio() { return mixer; }
@@ -65,6 +72,8 @@ public:
 
 private:
     void ApplyVolumes();
+    /// Under each round marker of the statistics screen, a button that watches that round again.
+    void DrawWatchAgain();
     void RenderStagePicture(Scene& scene);
     void DrawFrameRate(float dt);
 
@@ -75,6 +84,7 @@ private:
     WindowedRules rules;
     bool isPlayingRules = true;
     std::function<void(UiDrawer&)> overlay;
+    std::optional<int> watchAgain;
 };
 
 }  // namespace scramble

@@ -36,6 +36,8 @@ public:
     const std::filesystem::path& File() const { return file; }
     uint64_t Bytes() const { return writer.Bytes(); }
     int64_t Frames() const { return frames; }
+    /// The first frame of each round so far (its announcement), counted over the whole recording.
+    const std::vector<int64_t>& RoundStarts() const { return roundStarts; }
 
     void BeginFrame() override;
     void EndFrame() override;

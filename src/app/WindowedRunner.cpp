@@ -9,10 +9,12 @@
 
 #include "app/GameInterface.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScreenDirector.h"
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
 #include "flow/panels/ControlPanel.h"
+#include "flow/panels/GameStatsPanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -199,10 +201,26 @@ int WindowedRunner::Run() {
         // A long stall (a dragged window, a breakpoint) must not become one giant physics step.
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
-        if (!Step(dt)) break;
+        if (!Step(dt) || TakeWatchAgain()) break;
     }
     app.FinishRecording();
     return 0;
+}
+
+bool WindowedRunner::TakeWatchAgain() {
+    std::optional<int> round = ui->TakeWatchAgain();
+    ReplayRecorder* recorder = app.Recorder();
+    GameStatsPanel* stats = GameStatsPanel::Existing();
+    if (!round || !recorder || !stats) return false;
+    int reached = 0;
+    for (const auto& marker : stats->roundObject)
+        reached += marker.Get() && marker.Get()->ActiveInHierarchy();
+    int played = int(recorder->RoundStarts().size());
+    int wanted = played - reached + *round;
+    if (*round > reached || wanted < 1) return false;
+    app.FinishRecording();
+    watchAgain = WatchAgain{recorder->File(), wanted};
+    return true;
 }
 
 std::vector<SceneObject*> WindowedRunner::Contestants() {
@@ -222,7 +240,7 @@ bool WindowedRunner::OpenToWatch(ReplayPlayer& player, const WindowConfig& confi
     return Open(config, withAudio, error);
 }
 
-int WindowedRunner::Watch(ReplayPlayer& player) {
+int WindowedRunner::Watch(ReplayPlayer& player, int startRound) {
     const AppOptions& o = app.Options();
     WindowConfig config;
     config.width = o.width;
@@ -233,12 +251,16 @@ int WindowedRunner::Watch(ReplayPlayer& player) {
         std::fprintf(stderr, "scramble: %s\n", error.c_str());
         return 4;
     }
+    if (startRound > 0 && !player.SeekRound(startRound)) {
+        viewer.note = "The recording ends before round " + std::to_string(startRound);
+        viewer.noteUntil = 3;
+    }
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
-        if (!WatchStep(player, dt)) break;
+        if (!WatchStep(player, dt) || hasLeftWatching) break;
     }
     return 0;
 }
@@ -260,6 +282,7 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
         viewer.note = std::move(text);
         viewer.noteUntil = wallClock + 2;
     };
+    if (keys.GetKeyDown(Key::Escape)) hasLeftWatching = true;
     if (keys.GetKeyDown(Key::Space) || keys.GetKeyDown(Key::P)) viewer.isPaused = !viewer.isPaused;
     int speeds = int(std::size(Viewer::kSpeeds));
     if (keys.GetKeyDown(Key::Up) || keys.GetKeyDown(Key::W))
@@ -375,9 +398,10 @@ void WindowedRunner::DrawReplayBar(UiDrawer& drawer, ReplayPlayer& player) {
     drawer.DrawText(line, text, 44, purple, TextAlign::Left, false);
     PixelRect hint{bar.x0 + 40 * drawer.Scale(), bar.y0 + bar.Height() * 0.55f, bar.x1 - 40 * drawer.Scale(),
                    bar.y1};
-    drawer.DrawText(hint,
-                    "SPACE pause   ENTER step   UP/DOWN speed   LEFT/RIGHT or click: follow   E next round",
-                    28, ink, TextAlign::Left, false);
+    drawer.DrawText(
+        hint,
+        "SPACE pause   ENTER step   UP/DOWN speed   LEFT/RIGHT or click: follow   E next round   ESC leave",
+        28, ink, TextAlign::Left, false);
     if (wallClock < viewer.noteUntil && !viewer.note.empty()) {
         PixelRect note = drawer.Layout({0.5f, 0}, {0.5f, 0}, {0, 160}, {1100, 64});
         drawer.DrawText(note, viewer.note, 40, Color::White(), TextAlign::Center, true);

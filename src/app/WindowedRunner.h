@@ -11,7 +11,9 @@
 // into a stage) at the fixed frame time, and writes one frame as a PNG. SDL's "offscreen" video
 // driver is picked when there is no display, so this works without an X server.
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,20 @@ public:
     /// Plays `player`'s recorded game in the window until it is closed; the exit status. The viewer
     /// pauses, steps, changes the speed, jumps to a round and follows any contestant (WatchKeys);
     /// nothing the viewer does reaches the game. `player`'s game must not be started.
-    int Watch(ReplayPlayer& player);
+    int Watch(ReplayPlayer& player, int startRound = 0);
+    /// The viewer left the replay with the back key (rather than closing the window).
+    bool LeftWatching() const { return hasLeftWatching; }
+
+    /// What "WATCH AGAIN" on the statistics screen asked for: the game's recording (closed) and the
+    /// round in it, counted as ReplayPlayer::SeekRound counts. Run ends when it is pressed.
+    struct WatchAgain {
+        std::filesystem::path file;
+        int round = 0;
+    };
+    const std::optional<WatchAgain>& WatchAgainRequest() const { return watchAgain; }
+    /// After a frame: whether "WATCH AGAIN" was pressed in it; if so the recording is closed and
+    /// WatchAgainRequest says what to watch.
+    bool TakeWatchAgain();
 
     /// Screenshots must not touch the player's saved game: without --data-dir they get a fresh
     /// folder that is removed at exit. Call before the app boots.
@@ -103,6 +118,8 @@ private:
     void DrawFollowing(int width, int height, float dt);
     void Follow(int place, ReplayPlayer& player);
     ReplayPlayer* watching = nullptr;
+    bool hasLeftWatching = false;
+    std::optional<WatchAgain> watchAgain;
     std::unique_ptr<Input> viewerKeys;
     Viewer viewer;
     double wallClock = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "app/AppOptions.h"
@@ -16,12 +17,20 @@
 
 namespace {
 
+// A round the player asked to watch again on the statistics screen: the recording and the round.
+struct WatchAgain {
+    std::filesystem::path file;
+    int round = 0;
+};
+
 // Picks the front end for a booted game: the window unless --headless (or a build without one).
-int RunFrontEnd(scramble::GameApp& app) {
+int RunFrontEnd(scramble::GameApp& app, std::optional<WatchAgain>& watch) {
 #ifdef SCRAMBLE_HAS_WINDOW
     if (!app.Options().headless) {
         scramble::WindowedRunner runner(app);
-        return runner.Run();
+        int status = runner.Run();
+        if (const auto& asked = runner.WatchAgainRequest()) watch = WatchAgain{asked->file, asked->round};
+        return status;
     }
 #endif
     scramble::HeadlessRunner runner(app);
@@ -30,7 +39,8 @@ int RunFrontEnd(scramble::GameApp& app) {
 
 // --replay FILE: plays a recorded game back, in a fresh data folder that holds the saved data the
 // game began with (the player's own is never touched), removed at the end.
-int PlayReplay(const scramble::AppOptions& given) {
+// From "WATCH AGAIN", it starts at `startRound` and sets `leftWatching` when the viewer goes back.
+int PlayReplay(const scramble::AppOptions& given, int startRound = 0, bool* leftWatching = nullptr) {
     using namespace scramble;
     std::filesystem::path assets = given.assetsDir.empty() ? GameApp::DefaultAssetsDir() : given.assetsDir;
     auto replay = ReplayPlayer::Load(given.replayFile, assets);
@@ -67,7 +77,9 @@ int PlayReplay(const scramble::AppOptions& given) {
 #ifdef SCRAMBLE_HAS_WINDOW
     if (!given.headless) {
         WindowedRunner runner(app);
-        return runner.Watch(player);
+        int status = runner.Watch(player, startRound);
+        if (leftWatching) *leftWatching = runner.LeftWatching();
+        return status;
     }
 #endif
     HeadlessRunner runner(app);
@@ -98,9 +110,8 @@ int main(int argc, char** argv) {
     // A screenshot plays a game forward; it must never touch the player's saved game.
     WindowedRunner::PrepareOptions(options);
 #endif
-    GameApp app(options);
     if (options.listStages) {
-        auto catalogue = app.LoadCatalogue();
+        auto catalogue = GameApp(options).LoadCatalogue();
         if (!catalogue) {
             std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", catalogue.Message().c_str());
             return 3;
@@ -108,9 +119,24 @@ int main(int argc, char** argv) {
         std::cout << catalogue.Value().Listing();
         return 0;
     }
-    if (auto booted = app.Boot(); !booted) {
-        std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", booted.Message().c_str());
-        return 3;
+    // "WATCH AGAIN" ends the game's session for the replay (one game at a time in a process); going
+    // back from the replay starts a new session at the menu.
+    for (;;) {
+        std::optional<WatchAgain> watch;
+        int status;
+        {
+            GameApp app(options);
+            if (auto booted = app.Boot(); !booted) {
+                std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", booted.Message().c_str());
+                return 3;
+            }
+            status = RunFrontEnd(app, watch);
+        }
+        if (!watch) return status;
+        AppOptions replay = options;
+        replay.replayFile = watch->file;
+        bool isBack = false;
+        int watched = PlayReplay(replay, watch->round, &isBack);
+        if (!isBack) return watched;
     }
-    return RunFrontEnd(app);
 }

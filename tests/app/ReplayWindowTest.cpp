@@ -22,6 +22,8 @@
 #include "costumes/CostumeManager.h"
 #include "costumes/CostumePanel.h"
 #include "flow/StageManager.h"
+#include "flow/panels/GameStatsPanel.h"
+#include "flow/panels/LevelSelectPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/PausePanel.h"
 #include "platform/core/Log.h"
@@ -74,7 +76,7 @@ protected:
         for (int i = 0; i < maxFrames && !done(); ++i) Frame();
         return done();
     }
-    bool Click(const char* name) {
+    bool Click(const std::string& name) {
         Frame(true);
         auto at = runner->Interface().Ui().FindButton(name);
         if (!at) return false;
@@ -197,6 +199,51 @@ TEST_F(ReplayWindowTest, AGameAtTheWindowPlaysBackToItsStateHashHeadlessAndInThe
         EXPECT_GT(window.Viewing().follow, 0) << "the camera follows a bot";
         EXPECT_EQ(StateHash(played.GetEngine()), recorded);
     }
+}
+
+TEST_F(ReplayWindowTest, WatchAgainUnderARoundOfTheStatisticsAsksForThatRoundOfTheClosedRecording) {
+    // A player who never touches the controls: out in the first round, on to the statistics.
+    auto up = [](auto* panel) { return panel && panel->IsActive(); };
+    ASSERT_TRUE(Until([&] { return up(MainMenuPanel::Existing()); }));
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(Until([&] { return up(CostumePanel::Existing()); }));
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(Until([&] { return up(GameStatsPanel::Existing()); }, 60 * 240));
+    Frame(true);
+    GameStatsPanel* stats = GameStatsPanel::Existing();
+    int reached = 0;
+    for (size_t k = 0; k < stats->roundObject.size(); ++k) {
+        bool shown = stats->roundObject[k].Get()->ActiveInHierarchy();
+        reached += shown;
+        EXPECT_EQ(runner->Interface().Ui().FindButton(GameInterface::WatchAgainId(int(k) + 1)).has_value(),
+                  shown)
+            << "a button under each round reached, round " << k + 1;
+    }
+    ASSERT_GE(reached, 1);
+    EXPECT_FALSE(runner->TakeWatchAgain()) << "nothing pressed yet";
+    ASSERT_TRUE(Click(GameInterface::WatchAgainId(reached)));
+    ASSERT_TRUE(runner->TakeWatchAgain());
+    const auto& asked = runner->WatchAgainRequest();
+    ASSERT_TRUE(asked.has_value());
+    auto replay = ReplayPlayer::Load(asked->file, GameApp::DefaultAssetsDir());
+    ASSERT_TRUE(replay.Ok()) << replay.Message();
+    ASSERT_TRUE(replay.Value().end.has_value()) << "the recording is closed for watching";
+    const std::vector<int64_t> starts = replay.Value().end->roundStarts;
+    ASSERT_EQ(int(starts.size()), reached);
+    EXPECT_EQ(asked->round, reached);
+
+    // The round's announcement is where the playback seeks to.
+    runner.reset();
+    app.reset();
+    auto options = ReplayPlayer::OptionsFor(replay.Value(), PlayerOptions(1, {}), dir.Path() / "watch");
+    ASSERT_TRUE(options.Ok()) << options.Message();
+    GameApp played(options.Value());
+    ASSERT_TRUE(played.Boot().Ok());
+    ReplayPlayer player(played, replay.Value());
+    ASSERT_TRUE(player.Start().Ok());
+    ASSERT_TRUE(player.SeekRound(asked->round));
+    EXPECT_EQ(player.NextFrame(), starts.back() + 1);
+    EXPECT_TRUE(up(LevelSelectPanel::Existing())) << "the round's announcement shows";
 }
 
 }  // namespace
