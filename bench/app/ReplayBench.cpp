@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/ReplayRecorder.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/PngFile.h"
 #include "support/TempDir.h"
 
 namespace scramble {
@@ -64,7 +66,8 @@ void BM_RecordedGame(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordedGame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_WatchAt4x(benchmark::State& state) {
+// Plays the recording at Viewer::kSpeeds[speed].
+void WatchAt(benchmark::State& state, int speed) {
     Log::SetEcho(false);
     testing::TempDir data;
     double played = 0;
@@ -85,7 +88,7 @@ void BM_WatchAt4x(benchmark::State& state) {
     // Into the first race: its announcement, then the count-down and a few seconds of running.
     if (!player.SeekRound(1)) return state.SkipWithError("the recording has no round");
     player.SeekFrame(player.NextFrame() + 60 * 12);
-    window.Viewing().speed = 4;
+    window.Viewing().speed = speed;
     window.Viewing().follow = 3;
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
@@ -97,6 +100,12 @@ void BM_WatchAt4x(benchmark::State& state) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         if (player.AtEnd()) return state.SkipWithError("the recording ended during the measurement");
     }
+    // SCRAMBLE_SHOT_DIR: the last frame as a picture, to look at the replay's bar.
+    if (const char* dir = std::getenv("SCRAMBLE_SHOT_DIR")) {
+        std::string failed;
+        PngFile::Write(std::filesystem::path(dir) / ("replay-speed" + std::to_string(speed) + ".png"),
+                       window.Capture(1280, 720), failed);
+    }
     std::sort(frameMs.begin(), frameMs.end());
     double median = frameMs[frameMs.size() / 2];
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -107,8 +116,16 @@ void BM_WatchAt4x(benchmark::State& state) {
     // Recorded frames per window frame: 4x at a 30-a-second window is 8 of 60-a-second play.
     state.counters["frames_per_step"] = double(player.NextFrame() - first) / double(state.iterations());
 }
-// Ten seconds of the window at 30 frames a second: forty seconds of the race.
+void BM_WatchAt4x(benchmark::State& state) {
+    WatchAt(state, 4);
+}
+// Beside it, the same race at 1x: what drawing alone costs on this machine.
+void BM_WatchAt1x(benchmark::State& state) {
+    WatchAt(state, 2);
+}
+// Ten seconds of the window at 30 frames a second: forty seconds of the race at 4x.
 BENCHMARK(BM_WatchAt4x)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_WatchAt1x)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 }  // namespace scramble

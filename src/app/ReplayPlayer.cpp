@@ -9,6 +9,7 @@
 #include "app/GameWatcher.h"
 #include "app/WindowedRules.h"
 #include "flow/panels/ControlPanel.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Scene.h"
@@ -111,10 +112,12 @@ Expected<AppOptions> ReplayPlayer::OptionsFor(const Replay& replay, AppOptions b
 }
 
 ReplayPlayer::ReplayPlayer(GameApp& app, Replay recorded) : app(app), replay(std::move(recorded)) {
-    for (const ReplayFrame& frame : replay.frames)
+    for (const ReplayFrame& frame : replay.frames) {
+        totalSeconds += frame.dt;
         for (const ReplayEvent& e : frame.events)
             if (e.kind == ReplayEvent::Kind::Answer)
                 answers[e.name].emplace_back(int64_t(&frame - replay.frames.data()), e.detail);
+    }
     if (!replay.header.headless) rules = std::make_unique<WindowedRules>();
     watcher = std::make_unique<GameWatcher>(Quiet(), nullptr, nullptr);
 }
@@ -159,7 +162,11 @@ void ReplayPlayer::Act(const ReplayEvent& action) {
     Engine& engine = app.GetEngine();
     Sdk* sdk = engine.GetSystem<Sdk>();
     if (action.name == "press") {
-        if (Button* button = FindButton(engine.GetScene(), action.detail)) button->Click();
+        if (Button* button = FindButton(engine.GetScene(), action.detail))
+            button->Click();
+        else
+            Log::Diag("replay", "frame " + std::to_string(next) + ": no button at " + action.detail +
+                                    " to press; the playback has left the recorded game");
     } else if (action.name == "close-ad") {
         if (sdk) sdk->OfflineAds().ClosePresented();
     } else if (action.name == "banner") {
@@ -182,6 +189,7 @@ bool ReplayPlayer::Step() {
     hook->frame = &frame;
     engine.Frame(frame.dt);
     hook->frame = nullptr;
+    playedSeconds += frame.dt;
     if (rules) rules->AfterFrame();
     GameWatcher::Screen before = watcher->CurrentScreen();
     watcher->Observe(engine);

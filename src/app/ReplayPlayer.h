@@ -67,6 +67,10 @@ public:
     /// The recorded frame time of the next frame (0 at the end).
     float NextFrameTime() const;
 
+    /// Recorded time played so far and in all, seconds (the frame times summed).
+    double PlayedSeconds() const { return playedSeconds; }
+    double TotalSeconds() const { return totalSeconds; }
+
     /// Plays the next recorded frame; false at the end (nothing is played then).
     bool Step();
     /// Plays forward, nothing drawn, to the first frame of the `round`-th round played (counted over
@@ -92,6 +96,7 @@ private:
     GameApp& app;
     Replay replay;
     int64_t next = 0;
+    double playedSeconds = 0, totalSeconds = 0;
     int round = 0;
     std::vector<int64_t> roundStarts;
     FrameHook* hook = nullptr;

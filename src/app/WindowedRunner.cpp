@@ -260,7 +260,7 @@ int WindowedRunner::Watch(ReplayPlayer& player, int startRound) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
-        if (!WatchStep(player, dt) || hasLeftWatching) break;
+        if (!WatchStep(player, dt) || hasLeftWatching || rewindRound) break;
     }
     return 0;
 }
@@ -278,10 +278,6 @@ void WindowedRunner::Follow(int place, ReplayPlayer& player) {
 void WindowedRunner::WatchKeys(ReplayPlayer& player) {
     Input& keys = *viewerKeys;
     keys.BeginFrame();
-    auto note = [this](std::string text) {
-        viewer.note = std::move(text);
-        viewer.noteUntil = wallClock + 2;
-    };
     if (keys.GetKeyDown(Key::Escape)) hasLeftWatching = true;
     if (keys.GetKeyDown(Key::Space) || keys.GetKeyDown(Key::P)) viewer.isPaused = !viewer.isPaused;
     int speeds = int(std::size(Viewer::kSpeeds));
@@ -291,7 +287,8 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
     if (keys.GetKeyDown(Key::Right) || keys.GetKeyDown(Key::D)) Follow(viewer.follow + 1, player);
     if (keys.GetKeyDown(Key::Left) || keys.GetKeyDown(Key::A)) Follow(viewer.follow - 1, player);
     if (keys.GetKeyDown(Key::E)) viewer.seekRound = player.Round() + 1;
-    if (keys.GetKeyDown(Key::Q) && player.Round() > 0) note("Rounds behind need the replay started again");
+    // A game cannot be wound back: a round behind starts the replay again and plays fast to it.
+    if (keys.GetKeyDown(Key::Q)) rewindRound = std::max(1, player.Round() - 1);
     if (keys.GetKeyDown(Key::Enter)) {
         // One recorded frame, then still.
         viewer.isPaused = true;
@@ -381,7 +378,8 @@ void WindowedRunner::DrawFollowing(int width, int height, float dt) {
 
 void WindowedRunner::DrawReplayBar(UiDrawer& drawer, ReplayPlayer& player) {
     const Color ink = Color::Hex(0x2b2350), purple = Color::Hex(0x8338ec);
-    PixelRect bar = drawer.Layout({0.5f, 0}, {0.5f, 0}, {0, 70}, {1500, 96});
+    // At the top, between the round's counter and its clock, clear of the sticks and the jump button.
+    PixelRect bar = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -66}, {1000, 104});
     drawer.DrawPanel(bar, Color{1, 1, 1, 0.88f}, 48);
     double seconds = 0;
     for (int64_t i = 0; i < player.NextFrame(); ++i) seconds += player.GetReplay().frames[size_t(i)].dt;

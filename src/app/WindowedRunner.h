@@ -48,6 +48,9 @@ public:
     int Watch(ReplayPlayer& player, int startRound = 0);
     /// The viewer left the replay with the back key (rather than closing the window).
     bool LeftWatching() const { return hasLeftWatching; }
+    /// The viewer asked for a round behind the one shown: Watch ended so that the replay can start
+    /// again (in a fresh app) at this round; 0 when not.
+    int RewindRound() const { return rewindRound; }
 
     /// What "WATCH AGAIN" on the statistics screen asked for: the game's recording (closed) and the
     /// round in it, counted as ReplayPlayer::SeekRound counts. Run ends when it is pressed.
@@ -119,6 +122,7 @@ private:
     void Follow(int place, ReplayPlayer& player);
     ReplayPlayer* watching = nullptr;
     bool hasLeftWatching = false;
+    int rewindRound = 0;
     std::optional<WatchAgain> watchAgain;
     std::unique_ptr<Input> viewerKeys;
     Viewer viewer;

@@ -63,28 +63,36 @@ int PlayReplay(const scramble::AppOptions& given, int startRound = 0, bool* left
     } cleanup{dataDir};
     AppOptions base = given;
     base.assetsDir = assets;
-    auto options = ReplayPlayer::OptionsFor(replay.Value(), base, dataDir);
-    if (!options) {
-        std::fprintf(stderr, "scramble: %s\n", options.Message().c_str());
-        return 2;
-    }
-    GameApp app(options.Value());
-    if (auto booted = app.Boot(); !booted) {
-        std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", booted.Message().c_str());
-        return 3;
-    }
-    ReplayPlayer player(app, std::move(replay.Value()));
+    // A round behind the one shown starts the replay again in a fresh game (with fresh saved data)
+    // and plays fast to it.
+    for (int run = 1;; ++run) {
+        auto options = ReplayPlayer::OptionsFor(replay.Value(), base, dataDir / std::to_string(run));
+        if (!options) {
+            std::fprintf(stderr, "scramble: %s\n", options.Message().c_str());
+            return 2;
+        }
+        GameApp app(options.Value());
+        if (auto booted = app.Boot(); !booted) {
+            std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", booted.Message().c_str());
+            return 3;
+        }
+        ReplayPlayer player(app, replay.Value());
 #ifdef SCRAMBLE_HAS_WINDOW
-    if (!given.headless) {
-        WindowedRunner runner(app);
-        int status = runner.Watch(player, startRound);
-        if (leftWatching) *leftWatching = runner.LeftWatching();
-        return status;
-    }
+        if (!given.headless) {
+            WindowedRunner runner(app);
+            int status = runner.Watch(player, startRound);
+            if (runner.RewindRound()) {
+                startRound = runner.RewindRound();
+                continue;
+            }
+            if (leftWatching) *leftWatching = runner.LeftWatching();
+            return status;
+        }
 #endif
-    HeadlessRunner runner(app);
-    runner.PlayBack(player);
-    return runner.Run();
+        HeadlessRunner runner(app);
+        runner.PlayBack(player);
+        return runner.Run();
+    }
 }
 
 }  // namespace

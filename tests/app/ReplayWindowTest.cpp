@@ -188,6 +188,22 @@ TEST_F(ReplayWindowTest, AGameAtTheWindowPlaysBackToItsStateHashHeadlessAndInThe
         ASSERT_TRUE(window.OpenToWatch(player, Hidden(), false, error)) << error;
         // At 4x, following a bot now and then, drawn now and then: nothing the viewer does reaches
         // the game, and the camera the game steers by is put back after each picture.
+        // Paused, the game stands; a step plays one recorded frame.
+        window.WatchStep(player, 1.0f / 60, false);
+        PushKey(SDL_SCANCODE_SPACE, true);
+        PushKey(SDL_SCANCODE_SPACE, false);
+        window.WatchStep(player, 1.0f / 60, false);
+        int64_t paused = player.NextFrame();
+        for (int i = 0; i < 5; ++i) window.WatchStep(player, 1.0f / 60, false);
+        EXPECT_EQ(player.NextFrame(), paused) << "paused";
+        PushKey(SDL_SCANCODE_RETURN, true);
+        PushKey(SDL_SCANCODE_RETURN, false);
+        window.WatchStep(player, 1.0f / 60, false);
+        EXPECT_EQ(player.NextFrame(), paused + 1) << "a step";
+        PushKey(SDL_SCANCODE_SPACE, true);
+        PushKey(SDL_SCANCODE_SPACE, false);
+        window.WatchStep(player, 1.0f / 60, false);
+        EXPECT_FALSE(window.Viewing().isPaused);
         window.Viewing().speed = 4;
         for (int i = 0; !player.AtEnd() && i < 5000; ++i) {
             if (i % 40 == 10) PushKey(SDL_SCANCODE_RIGHT, true);
@@ -223,7 +239,8 @@ TEST_F(ReplayWindowTest, WatchAgainUnderARoundOfTheStatisticsAsksForThatRoundOfT
     EXPECT_FALSE(runner->TakeWatchAgain()) << "nothing pressed yet";
     ASSERT_TRUE(Click(GameInterface::WatchAgainId(reached)));
     ASSERT_TRUE(runner->TakeWatchAgain());
-    const auto& asked = runner->WatchAgainRequest();
+    // A copy: the runner goes before the playback.
+    const std::optional<WindowedRunner::WatchAgain> asked = runner->WatchAgainRequest();
     ASSERT_TRUE(asked.has_value());
     auto replay = ReplayPlayer::Load(asked->file, GameApp::DefaultAssetsDir());
     ASSERT_TRUE(replay.Ok()) << replay.Message();
