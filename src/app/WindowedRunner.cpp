@@ -265,14 +265,13 @@ int WindowedRunner::Watch(ReplayPlayer& player, int startRound) {
     return 0;
 }
 
-void WindowedRunner::Follow(int place, ReplayPlayer& player) {
-    auto all = Contestants();
-    int count = int(all.size());
+void WindowedRunner::Follow(int place) {
+    int count = int(Contestants().size());
     viewer.follow = count ? ((place % count) + count) % count : 0;
-    std::string who = viewer.follow == 0 ? std::string("the player") : all[size_t(viewer.follow)]->name;
-    viewer.note = "Following " + who;
+    // Every bot is a "Bot": they go by their place in the field.
+    viewer.note = viewer.follow == 0 ? std::string("Following the player")
+                                     : "Following bot " + std::to_string(viewer.follow);
     viewer.noteUntil = wallClock + 2;
-    (void)player;
 }
 
 void WindowedRunner::WatchKeys(ReplayPlayer& player) {
@@ -284,8 +283,8 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
     if (keys.GetKeyDown(Key::Up) || keys.GetKeyDown(Key::W))
         viewer.speed = std::min(speeds - 1, viewer.speed + 1);
     if (keys.GetKeyDown(Key::Down) || keys.GetKeyDown(Key::S)) viewer.speed = std::max(0, viewer.speed - 1);
-    if (keys.GetKeyDown(Key::Right) || keys.GetKeyDown(Key::D)) Follow(viewer.follow + 1, player);
-    if (keys.GetKeyDown(Key::Left) || keys.GetKeyDown(Key::A)) Follow(viewer.follow - 1, player);
+    if (keys.GetKeyDown(Key::Right) || keys.GetKeyDown(Key::D)) Follow(viewer.follow + 1);
+    if (keys.GetKeyDown(Key::Left) || keys.GetKeyDown(Key::A)) Follow(viewer.follow - 1);
     if (keys.GetKeyDown(Key::E)) viewer.seekRound = player.Round() + 1;
     // A game cannot be wound back: a round behind starts the replay again and plays fast to it.
     if (keys.GetKeyDown(Key::Q)) rewindRound = std::max(1, player.Round() - 1);
@@ -313,7 +312,7 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
             float d = std::hypot(sx - e.x, sy - e.y);
             if (d < best) best = d, picked = int(i);
         }
-        if (picked >= 0) Follow(picked, player);
+        if (picked >= 0) Follow(picked);
     }
 }
 
@@ -381,27 +380,22 @@ void WindowedRunner::DrawReplayBar(UiDrawer& drawer, ReplayPlayer& player) {
     // At the top, between the round's counter and its clock, clear of the sticks and the jump button.
     PixelRect bar = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -66}, {1000, 104});
     drawer.DrawPanel(bar, Color{1, 1, 1, 0.88f}, 48);
-    double seconds = 0;
-    for (int64_t i = 0; i < player.NextFrame(); ++i) seconds += player.GetReplay().frames[size_t(i)].dt;
-    double total = seconds;
-    for (int64_t i = player.NextFrame(); i < player.FrameCount(); ++i)
-        total += player.GetReplay().frames[size_t(i)].dt;
+    double seconds = player.PlayedSeconds(), total = player.TotalSeconds();
+    std::string round = player.Round() ? "round " + std::to_string(player.Round()) : std::string();
     char text[200];
     std::snprintf(text, sizeof text, "REPLAY  %s  %d:%04.1f / %d:%04.1f  %gx  %s",
                   viewer.isPaused ? "||" : ">", int(seconds) / 60, std::fmod(seconds, 60.0), int(total) / 60,
-                  std::fmod(total, 60.0), double(Viewer::kSpeeds[viewer.speed]),
-                  player.Round() ? ("round " + std::to_string(player.Round())).c_str() : "");
-    PixelRect line{bar.x0 + 40 * drawer.Scale(), bar.y0, bar.x1 - 40 * drawer.Scale(),
-                   bar.y0 + bar.Height() * 0.62f};
-    drawer.DrawText(line, text, 44, purple, TextAlign::Left, false);
-    PixelRect hint{bar.x0 + 40 * drawer.Scale(), bar.y0 + bar.Height() * 0.55f, bar.x1 - 40 * drawer.Scale(),
-                   bar.y1};
-    drawer.DrawText(
-        hint,
-        "SPACE pause   ENTER step   UP/DOWN speed   LEFT/RIGHT or click: follow   E next round   ESC leave",
-        28, ink, TextAlign::Left, false);
+                  std::fmod(total, 60.0), double(Viewer::kSpeeds[viewer.speed]), round.c_str());
+    float inset = 30 * drawer.Scale();
+    PixelRect line{bar.x0 + inset, bar.y0, bar.x1 - inset, bar.y0 + bar.Height() * 0.6f};
+    drawer.DrawText(line, text, 42, purple, TextAlign::Center, false);
+    PixelRect hint{bar.x0 + inset, bar.y0 + bar.Height() * 0.55f, bar.x1 - inset,
+                   bar.y1 - 6 * drawer.Scale()};
+    drawer.DrawText(hint,
+                    "SPACE pause  ENTER step  UP/DOWN speed  LEFT/RIGHT/click follow  Q/E round  ESC leave",
+                    24, ink, TextAlign::Center, false);
     if (wallClock < viewer.noteUntil && !viewer.note.empty()) {
-        PixelRect note = drawer.Layout({0.5f, 0}, {0.5f, 0}, {0, 160}, {1100, 64});
+        PixelRect note = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -160}, {1000, 64});
         drawer.DrawText(note, viewer.note, 40, Color::White(), TextAlign::Center, true);
     }
 }

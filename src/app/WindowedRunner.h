@@ -119,7 +119,7 @@ private:
     void DrawReplayBar(UiDrawer& ui, ReplayPlayer& player);
     /// Draws the frame with the camera moved to the followed contestant, and puts it back.
     void DrawFollowing(int width, int height, float dt);
-    void Follow(int place, ReplayPlayer& player);
+    void Follow(int place);
     ReplayPlayer* watching = nullptr;
     bool hasLeftWatching = false;
     int rewindRound = 0;
