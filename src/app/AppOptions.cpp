@@ -78,10 +78,13 @@ std::string AppUsage() {
   --fps N               with --clip: 30 or 60 frames per second (default 30)
   --follow NAME         with --clip: the view follows this contestant, player or bot N (N from 1),
                         from behind, instead of the game's camera
+  --replay FILE         play a recorded game back in the window (pause, step, speed, rounds, follow);
+                        with --headless, re-simulate it and print its summary and state hash. Every
+                        game is recorded under <data dir>/replays/ (the last 20 are kept)
   --version             print the version and exit
   --help                this text
 
-exit status: 0 a normal end, 2 bad arguments, 3 content that cannot be loaded, 4 a headless game
+exit status: 0 a normal end, 2 bad arguments or a replay this build cannot play, 3 content that cannot be loaded, 4 a headless game
 that is stuck (a round or screen that does not end)
 )";
 }
@@ -170,6 +173,9 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             double d;
             if (!ParseNumber(s, d) || !std::isfinite(d) || d < 0) return bad(s, "a number of seconds, 0 or more");
             o.adCapSeconds = d;
+        } else if (a == "--replay") {
+            SCRAMBLE_VALUE("a replay file");
+            o.replayFile = s;
         } else if (a == "--screenshot") {
             SCRAMBLE_VALUE("a PNG file");
             o.screenshot = s;

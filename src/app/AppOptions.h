@@ -65,6 +65,10 @@ struct AppOptions {
     /// camera; `followBot` is N, 0 for the player.
     std::string follow;
     int followBot = 0;
+    /// Play this recorded game back (in the window, or re-simulated with --headless).
+    std::filesystem::path replayFile;
+    /// Record the game under <data dir>/replays/; off for a playback, which is no new game.
+    bool recordReplay = true;
 };
 
 /// Parses argv; the error names the bad argument and what it takes.

@@ -1,9 +1,13 @@
 #include "app/GameApp.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "app/BuildInfo.h"
+#include "app/ReplayRecorder.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReplayTape.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -114,7 +118,47 @@ Expected<bool> GameApp::Boot() {
     return true;
 }
 
+namespace {
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
+              : std::string();
+}
+}  // namespace
+
 Expected<bool> GameApp::StartGame() {
+    if (options.recordReplay) {
+        ReplayHeader header;
+        header.seed = options.seed;
+        header.headless = options.headless;
+        header.testing = options.testing;
+        header.stage = options.stage;
+        header.round = options.round;
+        header.language = SystemLanguage::Current();
+        if (Sdk* sdk = engine->GetSystem<Sdk>()) {
+            const OfflineAdConfig& ads = sdk->OfflineAds().Config();
+            header.adLoadLatency = ads.loadLatencySeconds;
+            header.adCountdown = ads.countdownSeconds;
+            header.adAutoClose = ads.autoCloseSeconds;
+            header.adCap = ads.interstitialCapSeconds;
+            header.adFailing = ads.isFailingLoads;
+            header.adFailMessage = ads.failMessage;
+            const OfflineReviewConfig& review = sdk->OfflineReview().Config();
+            header.reviewAutoAnswer = review.autoAnswer ? int8_t(*review.autoAnswer) : int8_t(-1);
+            header.reviewRequestError = uint8_t(review.requestError);
+            header.reviewLaunchError = uint8_t(review.launchError);
+        }
+        std::filesystem::path dataDir =
+            options.dataDir.empty() ? PreferenceStore::DefaultDataDir() : options.dataDir;
+        if (auto* preferences = engine->GetSystem<Preferences>();
+            preferences && preferences->store.IsPersistent())
+            header.preferences = FileBytes(preferences->store.FilePath());
+        auto started = ReplayRecorder::Start(*engine, std::move(header), AssetsDir(), dataDir / "replays");
+        if (started)
+            recorder = &engine->AddSystem(std::move(started.Value()));
+        else
+            Log::Diag("replay", started.Message() + "; this game is not recorded");
+    }
     auto scene = engine->Templates().Instantiate("Scenes/Game");
     if (!scene) return Error{scene.Message()};
     if (GameManager* gm = GameManager::Existing()) gm->isTesting = options.testing || gm->isTesting;
@@ -124,7 +168,13 @@ Expected<bool> GameApp::StartGame() {
     return true;
 }
 
+void GameApp::FinishRecording() {
+    if (recorder) recorder->Finish();
+}
+
 void GameApp::OnApplicationPause(bool pauseStatus) {
+    if (ReplayTape* tape = ReplayTape::Current(); tape && !tape->IsPlaying())
+        tape->NoteAction(pauseStatus ? "app-pause" : "app-resume", {});
     if (FacebookManager* social = FacebookManager::Existing()) social->OnApplicationPause(pauseStatus);
 }
 

@@ -9,6 +9,8 @@
 
 namespace scramble {
 
+class ReplayRecorder;
+
 class GameApp {
 public:
     explicit GameApp(AppOptions options);
@@ -17,8 +19,13 @@ public:
     /// Builds the engine and checks the content; an error means content that cannot be loaded.
     Expected<bool> Boot();
     /// Copies the game scene in: the game manager creates the managers and opens the main menu at
-    /// the first frame.
+    /// the first frame. The game is recorded from here (unless the options say not to); a replay
+    /// that cannot be written is logged and the game goes on unrecorded.
     Expected<bool> StartGame();
+    /// The recording of this game, or nullptr.
+    ReplayRecorder* Recorder() { return recorder; }
+    /// Closes the recording with the state the game ended in. Call before the game is taken down.
+    void FinishRecording();
 
     /// The application went to the background (true) or came back (false): the front end's window
     /// tells it, and it tells the game (the social SDK's activation on a return).
@@ -41,6 +48,7 @@ public:
 private:
     AppOptions options;
     std::unique_ptr<Engine> engine;
+    ReplayRecorder* recorder = nullptr;
 };
 
 }  // namespace scramble

@@ -1,29 +1,17 @@
 #include "app/GameInterface.h"
 
-#include "costumes/CostumePanel.h"
 #include "flow/StageManager.h"
 #include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
+#include "flow/panels/GameStatsPanel.h"
 #include "flow/panels/LevelSelectPanel.h"
-#include "flow/panels/MainMenuPanel.h"
-#include "flow/panels/PanelButtons.h"
 #include "flow/panels/PausePanel.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/uidraw/SdkCards.h"
-#include "player/OrbitingCamera.h"
-#include "player/PlayerManager.h"
 
 namespace scramble {
-
-namespace {
-bool CardUp() {
-    Sdk* sdk = Sdk::Current();
-    return sdk && (sdk->OfflineAds().IsPresenting() || sdk->OfflineReview().IsPromptShown());
-}
-}  // namespace
 
 GameInterface::GameInterface() = default;
 GameInterface::~GameInterface() = default;
@@ -41,58 +29,23 @@ void GameInterface::OpenAudio() {
 void GameInterface::HandlePointer(const PointerEvent& event) { ui.HandlePointer(event); }
 
 void GameInterface::BeforeFrame() {
-    CostumePanel* store = CostumePanel::Existing();
-    storeWasOpen = store && store->IsActive();
-    cardWasUp = CardUp();
+    if (isPlayingRules) rules.BeforeFrame();
 }
 
 void GameInterface::AfterFrame(Scene& scene) {
-    BindPauseButtons();
-    if (Input* input = Input::Current()) {
-        bool back = input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P);
-        // The store closes itself on the back key; a card waits for its own buttons.
-        if (back && !storeWasOpen && !cardWasUp && !CardUp())
-            if (PausePanel* pause = PausePanel::Instance()) pause->Toggle();
-        if (input->GetKeyDown(Key::F3))
-            if (PausePanel* pause = PausePanel::Instance()) pause->OnFrameRate();
-    }
-    ApplySettings();
+    if (isPlayingRules) rules.AfterFrame();
+    ApplyVolumes();
     // A suspended game (a full-screen ad is up) is silent until it goes on.
     mixer.SetHeld(scene.GetEngine().IsGameSuspended());
     mixer.Update(scene);
 }
 
-void GameInterface::BindPauseButtons() {
-    // The pause buttons exist only where a player can press them, so the windowed front end binds
-    // them, once per panel.
-    auto openPause = [] {
-        if (PausePanel* pause = PausePanel::Instance()) pause->Open();
-    };
-    if (ControlPanel* controls = ControlPanel::Existing(); controls && boundControls.Get() != &controls->Object()) {
-        PanelButtons::Bind(controls->Object(), "PauseButton", openPause);
-        boundControls = &controls->Object();
-    }
-    if (MainMenuPanel* menu = MainMenuPanel::Existing(); menu && boundMenu.Get() != &menu->Object()) {
-        PanelButtons::Bind(menu->Object(), "SettingsButton", [] {
-            if (PausePanel* pause = PausePanel::Instance()) pause->OpenSettings();
-        });
-        boundMenu = &menu->Object();
-    }
-}
-
-void GameInterface::ApplySettings() {
-    PausePanel* pause = PausePanel::Instance();
+void GameInterface::ApplyVolumes() {
+    PausePanel* pause = PausePanel::Existing();
     if (!pause) return;
     const GameSettings& s = pause->Settings();
     mixer.SetMusicVolume(s.musicVolume);
     mixer.SetEffectsVolume(s.effectsVolume);
-    if (ControlPanel* controls = ControlPanel::Existing())
-        if (Joystick* look = controls->lookJoyStick.Get()) look->sensitivity = s.cameraSensitivity;
-    if (PlayerManager* players = PlayerManager::Existing())
-        if (OrbitingCamera* camera = players->orbitingCamera) {
-            camera->invertHorizontal = s.invertCameraX;
-            camera->invertVertical = s.invertCameraY;
-        }
 }
 
 void GameInterface::ApplyPalette() {
@@ -125,9 +78,26 @@ void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, in
     Sdk* sdk = Sdk::Current();
     SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
     DrawFrameRate(dt);
+    // Only where the game goes on after it: a replay shows the screen without the buttons.
+    if (isPlayingRules) DrawWatchAgain();
+    if (overlay) overlay(ui);
     ui.EndFrame();
     // The card's close button is pressed while it is drawn: the sound comes back with the game.
     mixer.SetHeld(scene.GetEngine().IsGameSuspended());
+}
+
+void GameInterface::DrawWatchAgain() {
+    GameStatsPanel* stats = GameStatsPanel::Existing();
+    if (!stats || !stats->IsActive()) return;
+    // The markers stand in a row right of the middle (the panel's "Rounds"), 195 reference pixels
+    // apart; the buttons go under those of the rounds this game reached.
+    for (size_t k = 0; k < stats->roundObject.size(); ++k) {
+        SceneObject* marker = stats->roundObject[k].Get();
+        if (!marker || !marker->ActiveInHierarchy()) continue;
+        PixelRect r = ui.Layout({1, 0.5f}, {1, 0.5f}, {-380 + 195 * (float(k) - 1), -40}, {186, 64});
+        if (ui.OverlayButton(WatchAgainId(int(k) + 1), r, "WATCH AGAIN", Color::Hex(0x8338ec)))
+            watchAgain = int(k) + 1;
+    }
 }
 
 void GameInterface::DrawFrameRate(float dt) {

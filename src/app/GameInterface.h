@@ -6,7 +6,7 @@
 //
 //   HandlePointer(event)...   every pointer event from the window, before the frame
 //   BeforeFrame()             right before Engine::Frame
-//   AfterFrame(scene)         right after it: back key, settings, sound
+//   AfterFrame(scene)         right after it: back key, settings (WindowedRules), sound
 //   Draw(scene, ...)          after the 3D view is rendered, into the same framebuffer
 //
 // F3, like the settings screen's switch, shows or hides the frame-rate readout in the bottom right
@@ -14,11 +14,15 @@
 //
 // The back key belongs to the costume store while the store is open (it closes itself); anywhere
 // else it opens or closes the pause screen, except while an ad card or the review prompt is up.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FrameRateMeter.h"
+#include "app/WindowedRules.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Ref.h"
 #include "platform/uidraw/UiDrawer.h"
@@ -54,14 +58,25 @@ public:
     /// The pause screen's quit button was pressed: end the run.
     bool QuitRequested() const;
     UiDrawer& Ui() { return ui; }
+    /// Off while a replay plays in the window: the replay runs the window's rules itself, from what
+    /// was recorded, and no press of the viewer reaches the game.
+    void SetPlayingRules(bool on) { isPlayingRules = on; }
+    /// The statistics screen's "WATCH AGAIN" under round `round` (1..3 of the game just over) was
+    /// pressed since the last call; taken once.
+    std::optional<int> TakeWatchAgain() { return std::exchange(watchAgain, std::nullopt); }
+    /// The id of the "WATCH AGAIN" button of round `round`, as FindButton knows it.
+    static std::string WatchAgainId(int round) { return "WatchAgain" + std::to_string(round); }
+    /// Drawn over everything else in each frame's interface (the replay's bar), or empty.
+    void SetOverlay(std::function<void(UiDrawer&)> draw) { overlay = std::move(draw); }
     AudioMixer& Audio() { return mixer; }
 
     /// Pixels of a course picture.
     static constexpr int kPictureWidth = 768, kPictureHeight = 432;
 
 private:
-    void BindPauseButtons();
-    void ApplySettings();
+    void ApplyVolumes();
+    /// Under each round marker of the statistics screen, a button that watches that round again.
+    void DrawWatchAgain();
     void RenderStagePicture(Scene& scene);
     void DrawFrameRate(float dt);
 
@@ -69,8 +84,10 @@ private:
     AudioMixer mixer;
     FrameRateMeter frameRate;
     GlRenderer* renderer = nullptr;
-    Ref<SceneObject> boundControls, boundMenu;
-    bool storeWasOpen = false, cardWasUp = false;
+    WindowedRules rules;
+    bool isPlayingRules = true;
+    std::function<void(UiDrawer&)> overlay;
+    std::optional<int> watchAgain;
 };
 
 }  // namespace scramble

@@ -1,10 +1,13 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "app/Autopilot.h"
+#include "app/ReplayPlayer.h"
+#include "app/StateHash.h"
 #include "bots/EnemyManager.h"
 #include "costumes/CostumePanel.h"
 #include "flow/RankManager.h"
@@ -105,6 +108,34 @@ bool HeadlessRunner::PlayScreens(double now) {
     return true;
 }
 
+int HeadlessRunner::CompareWithRecording() {
+    const Replay& recorded = replay->GetReplay();
+    if (!replay->AtEnd()) {
+        out << "replay: stopped at frame " << replay->NextFrame() << " of " << replay->FrameCount() << '\n';
+        return 0;
+    }
+    if (!recorded.end) {
+        out << "replay: the recording stops after frame " << replay->FrameCount()
+            << " without its end (the game was cut off); played up to there\n";
+        return 0;
+    }
+    uint64_t now = StateHash(app.GetEngine());
+    char line[160];
+    if (now == recorded.end->stateHash) {
+        std::snprintf(line, sizeof line, "replay: the state hash matches the recorded game's (%016llx)\n",
+                      static_cast<unsigned long long>(now));
+        out << line;
+        return 0;
+    }
+    std::snprintf(line, sizeof line,
+                  "replay: the recorded game ended in state hash %016llx, this playback in %016llx\n",
+                  static_cast<unsigned long long>(recorded.end->stateHash),
+                  static_cast<unsigned long long>(now));
+    out << line;
+    std::fprintf(stderr, "scramble: %s", line);
+    return kReplayDiffers;
+}
+
 int HeadlessRunner::Run() {
     if (int started = Begin(); started != 0) return started;
     while (Advance()) {
@@ -141,7 +172,7 @@ int HeadlessRunner::Begin() {
             return 2;
         }
     }
-    if (auto started = app.StartGame(); !started) {
+    if (auto started = replay ? replay->Start() : app.StartGame(); !started) {
         std::fprintf(stderr, "scramble: content cannot be loaded: %s\n", started.Message().c_str());
         return 3;
     }
@@ -150,7 +181,7 @@ int HeadlessRunner::Begin() {
     auto* preferences = engine.GetSystem<Preferences>();
     watcher = std::make_unique<GameWatcher>(out, report.IsOpen() ? &report : nullptr,
                                             preferences ? &preferences->store : nullptr);
-    if (options.player == "auto") autopilot = std::make_unique<Autopilot>(options.seed);
+    if (options.player == "auto" && !replay) autopilot = std::make_unique<Autopilot>(options.seed);
     wallStart = std::chrono::steady_clock::now();
     return 0;
 }
@@ -164,7 +195,7 @@ bool HeadlessRunner::Advance() {
         SetUpTrial(*trialStage, *catalogue);
         isTrialSetUp = true;
     }
-    if (!PlayScreens(now)) return false;
+    if (replay ? replay->AtEnd() : !PlayScreens(now)) return false;
 
     double limit =
         watcher->CurrentScreen() == GameWatcher::Screen::Playing ? roundLimitSeconds : kScreenLimitSeconds;
@@ -182,8 +213,12 @@ bool HeadlessRunner::Advance() {
         return false;
     }
 
-    if (autopilot) autopilot->Steer(engine);
-    engine.Frame(kFrameTime);
+    if (replay) {
+        replay->Step();
+    } else {
+        if (autopilot) autopilot->Steer(engine);
+        engine.Frame(kFrameTime);
+    }
     watcher->Observe(engine);
     // --realtime: each frame ends no earlier than its moment on the wall clock, so network
     // answers and ad loads arrive at the game time they would in play.
@@ -196,7 +231,9 @@ bool HeadlessRunner::Advance() {
 
 int HeadlessRunner::End() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    app.FinishRecording();
     watcher->PrintSummary(app.GetEngine(), wall);
+    if (replay) status = std::max(status, CompareWithRecording());
     out.flush();
     return status;
 }

@@ -4,20 +4,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "app/GameInterface.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScreenDirector.h"
 #include "flow/StageManager.h"
 #include "flow/StageObject.h"
+#include "bots/EnemyManager.h"
+#include "bots/EnemyObject.h"
 #include "flow/panels/ControlPanel.h"
+#include "flow/panels/GameStatsPanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Joystick.h"
+#include "player/PlayerManager.h"
 
 namespace scramble {
 
@@ -56,7 +64,13 @@ void WindowedRunner::PrepareOptions(AppOptions& options) {
 
 bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::string& error, bool startGame) {
     if (!window.Open(config, error)) return false;
-    window.SetInput(app.GetEngine().GetSystem<Input>());
+    if (watching) {
+        // The viewer's keys work the replay; the game hears only what was recorded.
+        viewerKeys = std::make_unique<Input>();
+        window.SetInput(viewerKeys.get());
+    } else {
+        window.SetInput(app.GetEngine().GetSystem<Input>());
+    }
     renderer = std::make_unique<GlRenderer>();
     if (!renderer->Init(error)) return false;
     renderer->SetFigurePoser(&poser);
@@ -64,8 +78,13 @@ bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::strin
     ui = std::make_unique<GameInterface>();
     if (!ui->Init(*renderer, error)) return false;
     if (withAudio) ui->OpenAudio();
+    if (watching) {
+        ui->SetPlayingRules(false);
+        ui->SetOverlay([this](UiDrawer& drawer) { DrawReplayBar(drawer, *watching); });
+    }
     if (!startGame) return true;
-    if (auto started = app.StartGame(); !started) return error = started.Message(), false;
+    if (auto started = watching ? watching->Start() : app.StartGame(); !started)
+        return error = started.Message(), false;
     Log::Diag("window", "video driver " + window.VideoDriver() + ", " + GlRenderer::RendererString());
     return true;
 }
@@ -196,9 +215,203 @@ int WindowedRunner::Run() {
         // A long stall (a dragged window, a breakpoint) must not become one giant physics step.
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
-        if (!Step(dt)) break;
+        if (!Step(dt) || TakeWatchAgain()) break;
+    }
+    app.FinishRecording();
+    return 0;
+}
+
+bool WindowedRunner::TakeWatchAgain() {
+    std::optional<int> round = ui->TakeWatchAgain();
+    ReplayRecorder* recorder = app.Recorder();
+    GameStatsPanel* stats = GameStatsPanel::Existing();
+    if (!round || !recorder || !stats) return false;
+    int reached = 0;
+    for (const auto& marker : stats->roundObject)
+        reached += marker.Get() && marker.Get()->ActiveInHierarchy();
+    int played = int(recorder->RoundStarts().size());
+    int wanted = played - reached + *round;
+    if (*round > reached || wanted < 1) return false;
+    app.FinishRecording();
+    watchAgain = WatchAgain{recorder->File(), wanted};
+    return true;
+}
+
+std::vector<SceneObject*> WindowedRunner::Contestants() {
+    std::vector<SceneObject*> all;
+    if (PlayerManager* player = PlayerManager::Existing())
+        if (SceneObject* avatar = player->characterObject.Get()) all.push_back(avatar);
+    if (EnemyManager* bots = EnemyManager::Existing())
+        for (const auto& ref : bots->enemyList)
+            if (EnemyObject* bot = ref.Get(); bot && bot->Object().ActiveInHierarchy())
+                all.push_back(&bot->Object());
+    return all;
+}
+
+bool WindowedRunner::OpenToWatch(ReplayPlayer& player, const WindowConfig& config, bool withAudio,
+                                 std::string& error) {
+    watching = &player;
+    return Open(config, withAudio, error);
+}
+
+int WindowedRunner::Watch(ReplayPlayer& player, int startRound) {
+    const AppOptions& o = app.Options();
+    WindowConfig config;
+    config.width = o.width;
+    config.height = o.height;
+    config.vsync = true;
+    std::string error;
+    if (!OpenToWatch(player, config, true, error)) {
+        std::fprintf(stderr, "scramble: %s\n", error.c_str());
+        return 4;
+    }
+    if (startRound > 0 && !player.SeekRound(startRound)) {
+        viewer.note = "The recording ends before round " + std::to_string(startRound);
+        viewer.noteUntil = 3;
+    }
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (!WatchStep(player, dt) || hasLeftWatching || rewindRound) break;
     }
     return 0;
+}
+
+void WindowedRunner::Follow(int place) {
+    int count = int(Contestants().size());
+    viewer.follow = count ? ((place % count) + count) % count : 0;
+    // Every bot is a "Bot": they go by their place in the field.
+    viewer.note = viewer.follow == 0 ? std::string("Following the player")
+                                     : "Following bot " + std::to_string(viewer.follow);
+    viewer.noteUntil = wallClock + 2;
+}
+
+void WindowedRunner::WatchKeys(ReplayPlayer& player) {
+    Input& keys = *viewerKeys;
+    keys.BeginFrame();
+    if (keys.GetKeyDown(Key::Escape)) hasLeftWatching = true;
+    if (keys.GetKeyDown(Key::Space) || keys.GetKeyDown(Key::P)) viewer.isPaused = !viewer.isPaused;
+    int speeds = int(std::size(Viewer::kSpeeds));
+    if (keys.GetKeyDown(Key::Up) || keys.GetKeyDown(Key::W))
+        viewer.speed = std::min(speeds - 1, viewer.speed + 1);
+    if (keys.GetKeyDown(Key::Down) || keys.GetKeyDown(Key::S)) viewer.speed = std::max(0, viewer.speed - 1);
+    if (keys.GetKeyDown(Key::Right) || keys.GetKeyDown(Key::D)) Follow(viewer.follow + 1);
+    if (keys.GetKeyDown(Key::Left) || keys.GetKeyDown(Key::A)) Follow(viewer.follow - 1);
+    if (keys.GetKeyDown(Key::E)) viewer.seekRound = player.Round() + 1;
+    // A game cannot be wound back: a round behind starts the replay again and plays fast to it.
+    if (keys.GetKeyDown(Key::Q)) rewindRound = std::max(1, player.Round() - 1);
+    if (keys.GetKeyDown(Key::Enter)) {
+        // One recorded frame, then still.
+        viewer.isPaused = true;
+        player.Step();
+    }
+    for (const PointerEvent& e : window.TakePointerEvents()) {
+        if (e.phase != PointerEvent::Phase::Down) continue;
+        // The contestant drawn nearest the click, within a hand's breadth of it.
+        Camera* camera = Camera::Main();
+        if (!camera) continue;
+        auto all = Contestants();
+        float w = float(window.DrawableWidth()), h = float(window.DrawableHeight());
+        float best = 0.06f * std::max(w, h);
+        int picked = -1;
+        for (size_t i = 0; i < all.size(); ++i) {
+            Vec3 local = camera->Object().transform.InverseTransformPoint(all[i]->transform.Position() +
+                                                                          Vec3{0, 1, 0});
+            if (local.z <= camera->nearClip) continue;
+            float f = 1.0f / std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+            float sx = w * 0.5f + local.x / local.z * f * h * 0.5f;
+            float sy = h * 0.5f - local.y / local.z * f * h * 0.5f;
+            float d = std::hypot(sx - e.x, sy - e.y);
+            if (d < best) best = d, picked = int(i);
+        }
+        if (picked >= 0) Follow(picked);
+    }
+}
+
+bool WindowedRunner::WatchStep(ReplayPlayer& player, float dt, bool draw) {
+    bool open = window.PollEvents();
+    window.TakePauseChanges();
+    wallClock += dt;
+    WatchKeys(player);
+    if (viewer.seekRound > 0) {
+        int wanted = viewer.seekRound;
+        viewer.seekRound = 0;
+        if (player.SeekRound(wanted)) {
+            viewer.note = "Round " + std::to_string(wanted);
+        } else {
+            viewer.note = "The recording ends before round " + std::to_string(wanted);
+        }
+        viewer.noteUntil = wallClock + 2;
+        viewer.owed = 0;
+    }
+    Engine& engine = app.GetEngine();
+    float played = 0;
+    if (!viewer.isPaused) {
+        viewer.owed += double(dt) * Viewer::kSpeeds[viewer.speed];
+        // Recorded frames until the owed time is used up; a slow machine skips drawing, not frames.
+        int budget = 16;
+        while (!player.AtEnd() && viewer.owed >= player.NextFrameTime() * 0.5 && budget-- > 0) {
+            viewer.owed -= player.NextFrameTime();
+            played += player.NextFrameTime();
+            player.Step();
+        }
+        if (budget < 0) viewer.owed = 0;
+        if (player.AtEnd()) viewer.owed = 0;
+    }
+    ui->AfterFrame(engine.GetScene());
+    if (draw) {
+        DrawFollowing(window.DrawableWidth(), window.DrawableHeight(), played > 0 ? played : dt);
+        window.SwapBuffers();
+    }
+    return open;
+}
+
+void WindowedRunner::DrawFollowing(int width, int height, float dt) {
+    Camera* camera = Camera::Main();
+    auto all = Contestants();
+    SceneObject* target =
+        viewer.follow > 0 && size_t(viewer.follow) < all.size() ? all[size_t(viewer.follow)] : nullptr;
+    if (!camera || !target || all.empty()) {
+        Draw(0, width, height, dt);
+        return;
+    }
+    // The player's camera keeps its turn and distance; only its centre moves to the followed one. It
+    // is put back before the next frame: the game steers by it.
+    Transform& lens = camera->Object().transform;
+    Vec3 savedPosition = lens.LocalPosition();
+    Quat savedRotation = lens.LocalRotation();
+    Vec3 offset = lens.Position() - all[0]->transform.Position();
+    lens.SetPosition(target->transform.Position() + offset);
+    Draw(0, width, height, dt);
+    lens.SetLocalPosition(savedPosition);
+    lens.SetLocalRotation(savedRotation);
+}
+
+void WindowedRunner::DrawReplayBar(UiDrawer& drawer, ReplayPlayer& player) {
+    const Color ink = Color::Hex(0x2b2350), purple = Color::Hex(0x8338ec);
+    // At the top, between the round's counter and its clock, clear of the sticks and the jump button.
+    PixelRect bar = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -66}, {1000, 104});
+    drawer.DrawPanel(bar, Color{1, 1, 1, 0.88f}, 48);
+    double seconds = player.PlayedSeconds(), total = player.TotalSeconds();
+    std::string round = player.Round() ? "round " + std::to_string(player.Round()) : std::string();
+    char text[200];
+    std::snprintf(text, sizeof text, "REPLAY  %s  %d:%04.1f / %d:%04.1f  %gx  %s",
+                  viewer.isPaused ? "||" : ">", int(seconds) / 60, std::fmod(seconds, 60.0), int(total) / 60,
+                  std::fmod(total, 60.0), double(Viewer::kSpeeds[viewer.speed]), round.c_str());
+    float inset = 30 * drawer.Scale();
+    PixelRect line{bar.x0 + inset, bar.y0, bar.x1 - inset, bar.y0 + bar.Height() * 0.6f};
+    drawer.DrawText(line, text, 42, purple, TextAlign::Center, false);
+    PixelRect hint{bar.x0 + inset, bar.y0 + bar.Height() * 0.55f, bar.x1 - inset,
+                   bar.y1 - 6 * drawer.Scale()};
+    drawer.DrawText(hint,
+                    "SPACE pause  ENTER step  UP/DOWN speed  LEFT/RIGHT/click follow  Q/E round  ESC leave",
+                    24, ink, TextAlign::Center, false);
+    if (wallClock < viewer.noteUntil && !viewer.note.empty()) {
+        PixelRect note = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -160}, {1000, 64});
+        drawer.DrawText(note, viewer.note, 40, Color::White(), TextAlign::Center, true);
+    }
 }
 
 }  // namespace scramble

@@ -11,11 +11,15 @@
 // into a stage) at the fixed frame time, and writes one frame as a PNG. SDL's "offscreen" video
 // driver is picked when there is no display, so this works without an X server.
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/render/gl/Image.h"
+#include "platform/uidraw/UiDrawer.h"
 #include "platform/window/GameWindow.h"
 #include "player/CharacterPoser.h"
 
@@ -24,6 +28,9 @@ namespace scramble {
 class GameInterface;
 class GlRenderer;
 class GlFrameTarget;
+class Input;
+class ReplayPlayer;
+class SceneObject;
 
 class WindowedRunner {
 public:
@@ -35,6 +42,27 @@ public:
     /// Plays in the window until it is closed or quit is chosen (or writes the screenshot); the exit
     /// status.
     int Run();
+
+    /// Plays `player`'s recorded game in the window until it is closed; the exit status. The viewer
+    /// pauses, steps, changes the speed, jumps to a round and follows any contestant (WatchKeys);
+    /// nothing the viewer does reaches the game. `player`'s game must not be started.
+    int Watch(ReplayPlayer& player, int startRound = 0);
+    /// The viewer left the replay with the back key (rather than closing the window).
+    bool LeftWatching() const { return hasLeftWatching; }
+    /// The viewer asked for a round behind the one shown: Watch ended so that the replay can start
+    /// again (in a fresh app) at this round; 0 when not.
+    int RewindRound() const { return rewindRound; }
+
+    /// What "WATCH AGAIN" on the statistics screen asked for: the game's recording (closed) and the
+    /// round in it, counted as ReplayPlayer::SeekRound counts. Run ends when it is pressed.
+    struct WatchAgain {
+        std::filesystem::path file;
+        int round = 0;
+    };
+    const std::optional<WatchAgain>& WatchAgainRequest() const { return watchAgain; }
+    /// After a frame: whether "WATCH AGAIN" was pressed in it; if so the recording is closed and
+    /// WatchAgainRequest says what to watch.
+    bool TakeWatchAgain();
 
     /// Screenshots and clips must not touch the player's saved game: without --data-dir they get a
     /// fresh folder that is removed at exit. Call before the app boots.
@@ -56,6 +84,28 @@ public:
     /// Writes the screenshot the options ask for; the exit status.
     int Screenshot();
 
+    /// Watching a replay: the viewer's state, and one frame of the window at `dt` seconds of the
+    /// wall clock (the speed turns it into recorded frames); false once the window is closed.
+    struct Viewer {
+        static constexpr float kSpeeds[] = {0.25f, 0.5f, 1, 2, 4};
+        int speed = 2;
+        bool isPaused = false;
+        /// Recorded frame time owed to the replay at this speed.
+        double owed = 0;
+        /// The contestant the camera follows (0: the player's own camera), by place in Contestants.
+        int follow = 0;
+        /// A round asked for with the number keys; 0 when none.
+        int seekRound = 0;
+        std::string note;
+        double noteUntil = 0;
+    };
+    /// Opens the window to watch `player`'s game and starts it (as Open does for a new game).
+    bool OpenToWatch(ReplayPlayer& player, const WindowConfig& config, bool withAudio, std::string& error);
+    bool WatchStep(ReplayPlayer& player, float dt, bool draw = true);
+    Viewer& Viewing() { return viewer; }
+    /// The player's avatar and then every bot, as the camera can follow them.
+    static std::vector<SceneObject*> Contestants();
+
     GameWindow& Window() { return window; }
     GameInterface& Interface() { return *ui; }
     GlRenderer& Renderer() { return *renderer; }
@@ -69,6 +119,18 @@ private:
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<GameInterface> ui;
     std::unique_ptr<GlFrameTarget> shot;
+    void WatchKeys(ReplayPlayer& player);
+    void DrawReplayBar(UiDrawer& ui, ReplayPlayer& player);
+    /// Draws the frame with the camera moved to the followed contestant, and puts it back.
+    void DrawFollowing(int width, int height, float dt);
+    void Follow(int place);
+    ReplayPlayer* watching = nullptr;
+    bool hasLeftWatching = false;
+    int rewindRound = 0;
+    std::optional<WatchAgain> watchAgain;
+    std::unique_ptr<Input> viewerKeys;
+    Viewer viewer;
+    double wallClock = 0;
     /// The keyboard or controller moved a joystick last frame (it is let go to 0 once).
     bool keysMoved = false, keysLooked = false;
 };

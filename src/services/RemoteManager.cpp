@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReplayTape.h"
 #include "platform/sdk/SystemLanguage.h"
 #include "platform/web/HttpRequest.h"
 #include "services/LanguagePanel.h"
@@ -13,6 +14,8 @@
 namespace scramble {
 
 namespace {
+
+constexpr std::string_view kCountryChannel = "country-list";
 
 bool IsPlainHttp(std::string_view url) {
     constexpr std::string_view scheme = "http://";
@@ -105,14 +108,32 @@ Sequence RemoteManager::DownloadFileAndScanAsync() {
 
     // Plain text only where the configured address asks for it; every limit of the web module
     // (time-outs, body cap, redirects) stays, so a bad server costs a few seconds of a worker thread.
-    HttpOptions options;
-    options.allowPlainHttp = IsPlainHttp(urlSite);
-    options.connectTimeoutSeconds = connectTimeoutSeconds;
-    options.totalTimeoutSeconds = timeoutSeconds;
-    auto request = HttpRequest::Get(urlSite, options);
-    co_await WaitUntil{[request = request.get()] { return request->IsDone(); }};
-
-    HttpResult result = request->Result();
+    // A replay hears the answer the recorded game heard, in the frame it came: "ok" or "error", a
+    // newline, then the body or the error.
+    HttpResult result;
+    ReplayTape* tape = ReplayTape::Current();
+    if (tape && tape->IsPlaying()) {
+        std::optional<std::string> answer;
+        co_await WaitUntil{
+            [&answer, tape] { return (answer = tape->TakeAnswer(kCountryChannel)).has_value(); }};
+        size_t line = answer->find('\n');
+        bool ok = answer->compare(0, line, "ok") == 0;
+        std::string rest = line == std::string::npos ? std::string() : answer->substr(line + 1);
+        result.isNetworkError = !ok;
+        (ok ? result.body : result.error) = rest;
+    } else {
+        HttpOptions options;
+        options.allowPlainHttp = IsPlainHttp(urlSite);
+        options.connectTimeoutSeconds = connectTimeoutSeconds;
+        options.totalTimeoutSeconds = timeoutSeconds;
+        auto request = HttpRequest::Get(urlSite, options);
+        co_await WaitUntil{[request = request.get()] { return request->IsDone(); }};
+        result = request->Result();
+        bool failed = result.isNetworkError || result.isHttpError;
+        if (ReplayTape* recorder = ReplayTape::Current(); recorder)
+            recorder->NoteAnswer(kCountryChannel,
+                                 std::string(failed ? "error\n" + result.error : "ok\n" + result.body));
+    }
     if (result.isNetworkError || result.isHttpError) {
         Log::Write("Network Error: " + result.error);
         co_return;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Log.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace scramble {
@@ -205,16 +204,11 @@ TEST_P(BrokenContent, IsRefusedAtBootWithStatus3AndOneLineNamingFileObjectAndFie
     std::string command = std::string("'") + SCRAMBLE_PROGRAM + "' --headless --seed 1 --assets '" +
                           Assets().string() + "' --data-dir '" + (temp.Path() / "data").string() +
                           "' 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string printed;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    auto [printed, status] = testing::RunCommand(command);
+    ASSERT_GE(status, 0) << printed;
     // The debug log opens with the build's version on standard error; the refusal is what follows.
     if (printed.rfind("[app] scramble ", 0) == 0) printed.erase(0, printed.find('\n') + 1);
-    EXPECT_EQ(WEXITSTATUS(status), 3) << printed;
+    EXPECT_EQ(status, 3) << printed;
     EXPECT_EQ(printed.rfind("scramble: content cannot be loaded: ", 0), 0u) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     EXPECT_NE(printed.find(GetParam().message), std::string::npos) << printed;

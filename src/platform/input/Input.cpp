@@ -25,6 +25,25 @@ void Input::BeginFrame() {
     }
 }
 
+uint32_t Input::HeldMask() const {
+    uint32_t mask = 0;
+    for (size_t i = 0; i < held.size(); ++i) mask |= uint32_t(held[i]) << i;
+    return mask;
+}
+
+uint32_t Input::DownMask() const {
+    uint32_t mask = 0;
+    for (size_t i = 0; i < down.size(); ++i) mask |= uint32_t(down[i]) << i;
+    return mask;
+}
+
+void Input::ReplaceFrame(uint32_t heldMask, uint32_t downMask) {
+    for (size_t i = 0; i < held.size(); ++i) {
+        held[i] = (heldMask >> i) & 1;
+        down[i] = (downMask >> i) & 1;
+    }
+}
+
 bool Input::GetButtonDown(std::string_view button) const {
     if (button == "Jump") return GetKeyDown(Key::Space);
     if (button == "Cancel") return GetKeyDown(Key::Escape);

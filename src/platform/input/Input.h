@@ -38,6 +38,13 @@ public:
 
     void BeginFrame() override;
 
+    /// What this frame sees, one bit per key (bit `Key`): held, and went down. A replay keeps these.
+    uint32_t HeldMask() const;
+    uint32_t DownMask() const;
+    /// Replaces what this frame sees (after BeginFrame), as a replay plays back what the recorded
+    /// frame saw; what the platform reported meanwhile is left for the frames after.
+    void ReplaceFrame(uint32_t heldMask, uint32_t downMask);
+
 private:
     /// `pending`: the platform's state now; `pressed`: a press came since the last frame began.
     std::array<bool, size_t(Key::Count)> held{}, down{}, pending{}, pressed{};

@@ -1,10 +1,14 @@
 #include "platform/sdk/OfflineAdNetwork.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReplayTape.h"
 #include "platform/sdk/LoadTimer.h"
 
 // Contents: shared state of the network (Core); the three offline ad formats; the network itself.
@@ -50,6 +54,11 @@ struct Presentation {
 
 }  // namespace
 
+namespace {
+// The replay channel of loads on the clock: each answer is the serial of a load that landed.
+constexpr std::string_view kLoadChannel = "ad-load";
+}  // namespace
+
 struct OfflineAdNetwork::Core {
     Core(MainThreadQueue& queue, OfflineAdConfig config) : queue(queue), config(std::move(config)) {}
 
@@ -75,6 +84,9 @@ struct OfflineAdNetwork::Core {
         if (wasUp != isUp && presentingListener) presentingListener(isUp);
     }
     std::shared_ptr<OfflineRewardedVideo> rewardedVideo;
+    /// Loads on the clock so far, and (playing back a replay) those waiting for their recorded frame.
+    unsigned timedLoads = 0;
+    std::map<unsigned, std::function<void()>> heldLoads;
     // Last, so that it is joined before anything a job could reach goes away.
     LoadTimer timer;
 };
@@ -99,14 +111,23 @@ void StartLoad(const std::weak_ptr<Core>& weakCore, const std::shared_ptr<Ad>& a
     unsigned generation = ++ad->generation;
     bool isFailing = core->config.isFailingLoads;
     std::string message = core->config.failMessage;
-    auto land = [weak = std::weak_ptr<Ad>(ad), generation, isFailing, message] {
+    bool isTimed = core->config.loadLatencySeconds > 0;
+    unsigned serial = ++core->timedLoads;
+    auto land = [weak = std::weak_ptr<Ad>(ad), generation, isFailing, message, isTimed, serial] {
+        // A load on the clock lands at a moment of the wall clock; a replay lands it in the same frame.
+        if (ReplayTape* tape = ReplayTape::Current(); isTimed && tape && !tape->IsPlaying())
+            tape->NoteAnswer(kLoadChannel, std::to_string(serial));
         auto live = weak.lock();
         if (!live || live->isDestroyed || live->generation != generation) return;
         live->isLoaded = !isFailing;
         if (isFailing) Raise(live->onAdFailedToLoad, message);
     };
-    if (core->config.loadLatencySeconds <= 0) {
+    if (!isTimed) {
         core->queue.Post(std::move(land));
+        return;
+    }
+    if (ReplayTape* tape = ReplayTape::Current(); tape && tape->IsPlaying()) {
+        core->heldLoads.emplace(serial, std::move(land));
         return;
     }
     core->timer.After(core->config.loadLatencySeconds,
@@ -253,6 +274,17 @@ const OfflineAdConfig& OfflineAdNetwork::Config() const {
 
 void OfflineAdNetwork::SetConfig(OfflineAdConfig config) {
     core->config = std::move(config);
+}
+
+void OfflineAdNetwork::LandRecordedLoads() {
+    ReplayTape* tape = ReplayTape::Current();
+    if (!tape || !tape->IsPlaying()) return;
+    while (auto answer = tape->TakeAnswer(kLoadChannel)) {
+        auto held = core->heldLoads.find(unsigned(std::strtoul(answer->c_str(), nullptr, 10)));
+        if (held == core->heldLoads.end()) continue;
+        core->queue.Post(std::move(held->second));
+        core->heldLoads.erase(held);
+    }
 }
 
 void OfflineAdNetwork::Update(float dt) {

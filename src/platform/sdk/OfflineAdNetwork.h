@@ -44,6 +44,9 @@ public:
     /// Applies to loads and showings started from now on.
     void SetConfig(OfflineAdConfig config);
 
+    /// Playing back a replay: the loads on the clock that had landed by the coming frame in the
+    /// recording land at that frame's drain. Call before each frame.
+    void LandRecordedLoads();
     /// Advances the network's clock (count-down, headless auto-close, interstitial cap) by `dt`
     /// seconds of real time. Once per frame.
     void Update(float dt);

@@ -22,6 +22,8 @@ public:
     /// Raw input in -1..1 (clamped to the unit circle).
     void SetInput(float x, float y);
     Vec2 RawInput() const { return input; }
+    /// Puts back a raw input exactly as RawInput gave it (a replay), bit for bit, without clamping.
+    void RestoreInput(Vec2 raw) { input = raw; }
     void OnDisable() override { input = {0, 0}; }
 
 private:

@@ -1,8 +1,22 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/scene/FieldRules.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace scramble {
+
+std::string Button::PathOf(const SceneObject& object) {
+    const Transform* parent = object.transform.Parent();
+    const auto& siblings = parent ? parent->Children() : object.GetScene().RootTransforms();
+    int place = 0;
+    for (const Transform* sibling : siblings) {
+        if (&sibling->Object() == &object) break;
+        place += sibling->Object().name == object.name;
+    }
+    std::string path = parent ? PathOf(parent->Object()) + "/" : std::string();
+    return path + object.name + "#" + std::to_string(place);
+}
 
 void RegisterUiComponents(ComponentRegistry& r) {
     r.Register<UiRect>("UiRect")

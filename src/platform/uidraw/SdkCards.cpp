@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/ReplayTape.h"
 #include "platform/sdk/OfflineAdNetwork.h"
 #include "platform/sdk/OfflineReviewProvider.h"
 #include "platform/uidraw/UiDrawer.h"
@@ -23,6 +24,11 @@ const Color kBlue = Color::Hex(0x3a86ff);
 
 ImU32 U32(const Color& c, float alpha = 1) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha)); }
 
+// The cards' buttons act on the SDKs directly, outside any frame; a replay does the same again.
+void NoteAction(std::string_view action) {
+    if (ReplayTape* tape = ReplayTape::Current(); tape && !tape->IsPlaying()) tape->NoteAction(action, {});
+}
+
 PixelRect Inset(const PixelRect& r, float dx, float dy) { return {r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}; }
 
 // The banner: a white strip with an "AD" badge, a made-up advertiser and an open button, at the
@@ -32,7 +38,10 @@ void DrawBanner(UiDrawer& ui, OfflineAdNetwork& ads) {
     float w = float(size.width > 0 ? size.width : 320) * 2, h = float(size.height > 0 ? size.height : 50) * 2;
     PixelRect r = ui.Layout({0, 0}, {0, 0}, {w / 2, h / 2}, {w, h});
     bool down = false;
-    if (ui.OverlayPress(SdkCards::kBanner, r, true, &down)) ads.ClickBanner();
+    if (ui.OverlayPress(SdkCards::kBanner, r, true, &down)) {
+        NoteAction("banner");
+        ads.ClickBanner();
+    }
     float s = ui.Scale();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(down ? Color::Hex(0xf0e8ff) : Color::White()));
@@ -118,6 +127,7 @@ void DrawAdCard(UiDrawer& ui, OfflineAdNetwork& ads) {
         ui.DrawText(corner, std::to_string(int(std::ceil(left))), 64, Color::White(), TextAlign::Center, false);
         ui.BlockPointer(corner);
     } else if (ui.OverlayButton(SdkCards::kCloseAd, corner, "X", kPink)) {
+        NoteAction("close-ad");
         ads.ClosePresented();
     }
 }
@@ -140,8 +150,13 @@ void DrawReviewPrompt(UiDrawer& ui, OfflineReviewProvider& review) {
     }
     PixelRect later{card.x0 + 70 * s, card.y1 - 200 * s, card.CenterX() - 25 * s, card.y1 - 60 * s};
     PixelRect rate{card.CenterX() + 25 * s, card.y1 - 200 * s, card.x1 - 70 * s, card.y1 - 60 * s};
-    if (ui.OverlayButton(SdkCards::kNotNow, later, "NOT NOW", kPurple)) review.AnswerPrompt(false);
-    else if (ui.OverlayButton(SdkCards::kRateNow, rate, "RATE NOW", kGreen)) review.AnswerPrompt(true);
+    if (ui.OverlayButton(SdkCards::kNotNow, later, "NOT NOW", kPurple)) {
+        NoteAction("review-later");
+        review.AnswerPrompt(false);
+    } else if (ui.OverlayButton(SdkCards::kRateNow, rate, "RATE NOW", kGreen)) {
+        NoteAction("review-rate");
+        review.AnswerPrompt(true);
+    }
 }
 
 }  // namespace
