@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshRenderer.h"
+#include "player/CameraSight.h"
 #include "player/ControllerTestContext.h"
 #include "player/OrbitingCamera.h"
 
@@ -164,6 +165,59 @@ TEST_F(CameraCollisionTest, AContestantBetweenLensAndAvatarFadesAndShowsAgainWhe
     camera->FadeContestants();
     EXPECT_EQ(look.fade, 1.0f);
 }
+
+// What the headless watcher counts: a lens at the orbit point (4.7 behind, 1.7 up) looking at the
+// avatar, with one thing placed on the course.
+struct SightCase {
+    const char* name;
+    enum Thing { Nothing, Wall, MovingWall, TriggerWall, Contestant, LowWall, BoxAroundTheLens } thing;
+    bool hidden, inside;
+};
+
+class CameraSightTest : public CameraCollisionTest, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(CameraSightTest, CountsTheAvatarHiddenOnlyBehindCourseGeometryAndTheLensInsideIt) {
+    const SightCase& row = GetParam();
+    const Vec3 lens{0, 1.71f, -4.70f};
+    switch (row.thing) {
+        case SightCase::Nothing:
+            break;
+        case SightCase::Wall:
+            CreateStaticBox("Wall", kWallCentre, kWallSize);
+            break;
+        case SightCase::MovingWall:
+            CreateStaticBox("Rotor", kWallCentre, kWallSize).Object().AddComponent<Rigidbody>().isKinematic =
+                true;
+            break;
+        case SightCase::TriggerWall:
+            CreateStaticBox("Checkpoint", kWallCentre, kWallSize).isTrigger = true;
+            break;
+        case SightCase::Contestant:
+            CreateMover({0, 0, -2}, "Bot");
+            break;
+        case SightCase::LowWall:  // up to the avatar's knees: the head and chest still show
+            CreateStaticBox("Kerb", {0, 0.3f, -2}, {6, 0.6f, 0.2f});
+            break;
+        case SightCase::BoxAroundTheLens:
+            CreateStaticBox("Slab", lens, {1, 1, 1});
+            break;
+    }
+    Frame();
+    CameraSight sight = CameraSight::Of(*world, lens, avatar->GetTransform());
+    EXPECT_EQ(sight.hidden, row.hidden);
+    EXPECT_EQ(sight.inside, row.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, CameraSightTest,
+    ::testing::Values(SightCase{"Nothing", SightCase::Nothing, false, false},
+                      SightCase{"StaticWall", SightCase::Wall, true, false},
+                      SightCase{"MovingPart", SightCase::MovingWall, true, false},
+                      SightCase{"Trigger", SightCase::TriggerWall, false, false},
+                      SightCase{"Contestant", SightCase::Contestant, false, false},
+                      SightCase{"LowWall", SightCase::LowWall, false, false},
+                      SightCase{"LensInsideABox", SightCase::BoxAroundTheLens, true, true}),
+    [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scramble::testing
