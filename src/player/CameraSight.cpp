@@ -10,13 +10,13 @@ namespace scramble {
 namespace {
 // The thinnest sweep the world takes: a line of sight against course geometry alone.
 constexpr float kSightRadius = 0.01f;
+}  // namespace
 
-bool IsCourseGeometry(const Collider& c) {
+bool CameraSight::IsCourseGeometry(const Collider& c) {
     if (c.isTrigger) return false;
     const Rigidbody* body = c.AttachedRigidbody();
     return !body || !body->Driver();
 }
-}  // namespace
 
 CameraSight CameraSight::Of(PhysicsWorld& world, const Vec3& lens, const Transform& avatar) {
     CameraSight sight;

@@ -7,6 +7,7 @@
 
 namespace scramble {
 
+class Collider;
 class PhysicsWorld;
 class Transform;
 
@@ -21,6 +22,8 @@ struct CameraSight {
     static constexpr float kLensRadius = 0.1f;
 
     static CameraSight Of(PhysicsWorld& world, const Vec3& lens, const Transform& avatar);
+    /// What can hide the avatar or hold the lens: solid colliders that no contestant drives.
+    static bool IsCourseGeometry(const Collider& c);
 };
 
 }  // namespace scramble
