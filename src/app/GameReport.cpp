@@ -43,6 +43,7 @@ std::string GameReport::Line(const RoundRecord& r) {
     j["camera_frames"] = r.cameraFrames;
     j["hidden_frames"] = r.hiddenFrames;
     j["inside_frames"] = r.insideFrames;
+    j["buried_frames"] = r.buriedFrames;
     return j.dump();
 }
 

@@ -146,6 +146,7 @@ void GameWatcher::WatchTheView() {
     ++round->cameraFrames;
     round->hiddenFrames += sight.hidden;
     round->insideFrames += sight.inside;
+    round->buriedFrames += sight.buried;
 }
 
 void GameWatcher::Print(double now, const std::string& text) {
@@ -296,7 +297,10 @@ void GameWatcher::Observe(Engine& engine) {
             Print(now, "  camera: the avatar hidden in " + Fixed(100.0 * round->hiddenFrames / frames) +
                            " % of " + std::to_string(round->cameraFrames) +
                            " frames, the lens inside geometry in " +
-                           Fixed(100.0 * round->insideFrames / frames) + " %");
+                           Fixed(100.0 * round->insideFrames / frames) + " %" +
+                           (round->buriedFrames ? ", the avatar buried in geometry in " +
+                                                      Fixed(100.0 * round->buriedFrames / frames) + " %"
+                                                : ""));
         }
     }
     if (!is.roundOver && seen.roundOver) FinishRound(now);

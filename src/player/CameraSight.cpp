@@ -10,6 +10,12 @@ namespace scramble {
 namespace {
 // The thinnest sweep the world takes: a line of sight against course geometry alone.
 constexpr float kSightRadius = 0.01f;
+
+bool InGeometry(PhysicsWorld& world, const Vec3& point) {
+    for (const Collider* c : world.OverlapSphere(point, CameraSight::kLensRadius))
+        if (CameraSight::IsCourseGeometry(*c)) return true;
+    return false;
+}
 }  // namespace
 
 bool CameraSight::IsCourseGeometry(const Collider& c) {
@@ -20,8 +26,10 @@ bool CameraSight::IsCourseGeometry(const Collider& c) {
 
 CameraSight CameraSight::Of(PhysicsWorld& world, const Vec3& lens, const Transform& avatar) {
     CameraSight sight;
-    for (const Collider* c : world.OverlapSphere(lens, kLensRadius))
-        if (IsCourseGeometry(*c)) sight.inside = true;
+    sight.inside = InGeometry(world, lens);
+    sight.buried = InGeometry(world, avatar.Position() + avatar.Up() * kChest) &&
+                   InGeometry(world, avatar.Position() + avatar.Up() * kHead);
+    if (sight.buried) return sight;
 
     sight.hidden = true;
     for (float height : {kFeet, kChest, kHead}) {

@@ -12,8 +12,12 @@ class PhysicsWorld;
 class Transform;
 
 struct CameraSight {
-    /// Course geometry blocks every line from the lens to the avatar's feet, chest and head.
+    /// Course geometry blocks every line from the lens to the avatar's feet, chest and head, while
+    /// the avatar is not buried.
     bool hidden = false;
+    /// The avatar's chest and head are inside course geometry (a block has run over it): no lens
+    /// anywhere could show it, so this is a fault of the course and not of the camera.
+    bool buried = false;
     /// A small sphere at the lens (about the near plane's size) overlaps solid course geometry.
     bool inside = false;
 

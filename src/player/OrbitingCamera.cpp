@@ -47,6 +47,12 @@ void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {
                                 rotation);
 }
 
+namespace {
+// How the lens climbs out over a block that buries the avatar: in steps of a lens's width, up to a
+// little more than the tallest block of the courses.
+constexpr float kRiseStep = 0.5f, kMostRise = 4.0f;
+}  // namespace
+
 bool OrbitingCamera::IsBlocked(PhysicsWorld& world, const Vec3& point) {
     world.OverlapSphere(point, collisionRadius, found);
     return std::any_of(found.begin(), found.end(),
@@ -57,15 +63,21 @@ Vec3 OrbitingCamera::Collide(const Vec3& feet, const Vec3& up, const Vec3& wante
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) return wanted;
     // The sweep starts at the head, or at the chest while a slab or a hammer presses on the head.
-    // With the avatar buried to the chest there is no way out from it: the lens stays where it was
-    // (or takes the orbit point) as long as that is clear, rather than follow the avatar in.
+    // With the avatar buried to the chest (squeezed between a block and a wall) there is no way out
+    // from it: the lens stays where it was, or takes the orbit point, as long as that is clear, and
+    // otherwise rises straight up over what buries the avatar, rather than follow it in.
     Vec3 head = feet + up * headHeight;
     if (IsBlocked(*world, head)) {
         Vec3 chest = feet + up * (0.5f * headHeight);
         if (IsBlocked(*world, chest)) {
-            Vec3 last = GetTransform().Position();
-            Vec3 held = viewDistance >= 0 && !IsBlocked(*world, last) ? last : wanted;
-            if (held == wanted && IsBlocked(*world, wanted)) return head;
+            Vec3 held = head;
+            if (viewDistance >= 0 && !IsBlocked(*world, GetTransform().Position()))
+                held = GetTransform().Position();
+            else if (!IsBlocked(*world, wanted))
+                held = wanted;
+            else
+                for (float rise = kRiseStep; rise <= kMostRise && IsBlocked(*world, held); rise += kRiseStep)
+                    held = head + up * rise;
             viewDistance = (held - head).Length();
             return held;
         }

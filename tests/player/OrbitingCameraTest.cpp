@@ -241,12 +241,34 @@ INSTANTIATE_TEST_SUITE_P(Slabs, CameraPressTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(CameraCollisionTest, WithTheAvatarBuriedAndTheOrbitPointInAWallTheLensRisesOverTheBlock) {
+    // A block 2 high squeezes the avatar against a wall that holds the orbit point; the camera starts
+    // afresh (a new stage), so it has no clear place of its own to keep.
+    CreateStaticBox("Block", {0, 1, 0.4f}, {3, 2, 2}).Object().AddComponent<Rigidbody>().isKinematic = true;
+    CreateStaticBox("Housing", {0, 3, -4}, {8, 6, 4});
+    Frame();
+    camera->Orbit(0, 0, kFrame);
+    EXPECT_FALSE(CameraSight::Of(*world, Lens(), avatar->GetTransform()).inside);
+    EXPECT_GT(Lens().y, 2.0f);  // above the block's top
+    EXPECT_NEAR(Lens().x, 0, 1e-4f);
+    EXPECT_NEAR(Lens().z, 0, 1e-4f);
+}
+
 // What the headless watcher counts: a lens at the orbit point (4.7 behind, 1.7 up) looking at the
 // avatar, with one thing placed on the course.
 struct SightCase {
     const char* name;
-    enum Thing { Nothing, Wall, MovingWall, TriggerWall, Contestant, LowWall, BoxAroundTheLens } thing;
-    bool hidden, inside;
+    enum Thing {
+        Nothing,
+        Wall,
+        MovingWall,
+        TriggerWall,
+        Contestant,
+        LowWall,
+        BoxAroundTheLens,
+        BlockOverTheAvatar
+    } thing;
+    bool hidden, inside, buried;
 };
 
 class CameraSightTest : public CameraCollisionTest, public ::testing::WithParamInterface<SightCase> {};
@@ -276,22 +298,27 @@ TEST_P(CameraSightTest, CountsTheAvatarHiddenOnlyBehindCourseGeometryAndTheLensI
         case SightCase::BoxAroundTheLens:
             CreateStaticBox("Slab", lens, {1, 1, 1});
             break;
+        case SightCase::BlockOverTheAvatar:  // has run over it: hidden from everywhere, not by the lens
+            CreateStaticBox("Block", {0, 1, 0}, {3, 2, 3});
+            break;
     }
     Frame();
     CameraSight sight = CameraSight::Of(*world, lens, avatar->GetTransform());
     EXPECT_EQ(sight.hidden, row.hidden);
     EXPECT_EQ(sight.inside, row.inside);
+    EXPECT_EQ(sight.buried, row.buried);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Things, CameraSightTest,
-    ::testing::Values(SightCase{"Nothing", SightCase::Nothing, false, false},
-                      SightCase{"StaticWall", SightCase::Wall, true, false},
-                      SightCase{"MovingPart", SightCase::MovingWall, true, false},
-                      SightCase{"Trigger", SightCase::TriggerWall, false, false},
-                      SightCase{"Contestant", SightCase::Contestant, false, false},
-                      SightCase{"LowWall", SightCase::LowWall, false, false},
-                      SightCase{"LensInsideABox", SightCase::BoxAroundTheLens, true, true}),
+    ::testing::Values(SightCase{"Nothing", SightCase::Nothing, false, false, false},
+                      SightCase{"StaticWall", SightCase::Wall, true, false, false},
+                      SightCase{"MovingPart", SightCase::MovingWall, true, false, false},
+                      SightCase{"Trigger", SightCase::TriggerWall, false, false, false},
+                      SightCase{"Contestant", SightCase::Contestant, false, false, false},
+                      SightCase{"LowWall", SightCase::LowWall, false, false, false},
+                      SightCase{"LensInsideABox", SightCase::BoxAroundTheLens, true, true, false},
+                      SightCase{"AvatarBuried", SightCase::BlockOverTheAvatar, false, false, true}),
     [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
