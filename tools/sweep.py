@@ -9,7 +9,10 @@ program is run once per seed with --headless --stage --round --seed --report, wi
 the autopilot or both. The table shows per stage, round and player: how the runs ended (by the
 round's quota, by the player's own result, otherwise, or stuck), the median and longest round in
 seconds of play against the stage's timer, the earliest first result (arrival or drop-out) after GO,
-how often the player passed, the contestants lost off the course, and the verdict.
+how often the player passed, the contestants lost off the course, the camera's worst run (the share
+of frames with the avatar hidden behind course geometry, and with the lens inside geometry; the
+autopilot only; also, without a rule, the frames with the avatar itself buried in geometry, which no
+camera can show), and the verdict.
 
 A stage-round breaks a rule when
   - a run is stuck (exit status 4) or fails, a race does not fill its qualifier quota, an elimination
@@ -21,7 +24,9 @@ A stage-round breaks a rule when
   3. (idle) standing still wins: the idle player qualifies in a race, passes an elimination round in
      more than half of the seeds, or wins a final;
   4. (autopilot) playing never wins: the autopilot passes in none of the seeds;
-  5. a contestant is lost: it left the course and was never caught (the report's "lost").
+  5. a contestant is lost: it left the course and was never caught (the report's "lost");
+  6. (autopilot) the camera loses the avatar: in some run course geometry hides the avatar whole in
+     over 2 % of the frames from the count-down on, or the lens sits inside geometry in any frame.
 The exit status is then 1; 2 for bad arguments or a program that cannot list its stages.
 """
 import argparse
@@ -138,12 +143,23 @@ EARLIEST_RESULT = 3.0
 MIN_RACE_MEDIAN = 30.0
 MIN_OTHER_MEDIAN = 20.0
 MAX_TIMER_SHARE = 0.85
+MAX_HIDDEN_SHARE = 0.02
+MAX_INSIDE_SHARE = 0.0
+
+
+def camera_shares(record):
+    """(hidden, inside, buried) shares of a round's camera frames, or None for a report without them."""
+    frames = record.get("camera_frames") if record else None
+    if not frames:
+        return None
+    return tuple(record.get(key, 0) / frames for key in ("hidden_frames", "inside_frames", "buried_frames"))
 
 
 def summarise(runs, rnd, elimination, timer, player):
     """One table row and the list of broken rules of a stage, round and player."""
     ends = {"quota": 0, "own": 0, "other": 0, "stuck": 0, "failed": 0}
     durations, firsts, passed, lost, problems = [], [], 0, 0, []
+    hidden, inside, buried = None, None, None
     for seed, status, record in runs:
         end = classify(status, record, elimination, player)
         ends[end] += 1
@@ -156,6 +172,14 @@ def summarise(runs, rnd, elimination, timer, player):
             lost += record.get("lost", 0)
             if record.get("lost", 0):
                 problems.append("seed %d lost %d contestant(s) off the course" % (seed, record["lost"]))
+        shares = camera_shares(record) if player == "auto" else None
+        if shares:
+            hidden, inside, buried = (max(worst or 0, share) for worst, share in zip((hidden, inside, buried), shares))
+            if shares[0] > MAX_HIDDEN_SHARE:
+                problems.append("seed %d: the avatar hidden from the camera in %.1f %% of frames, over %.0f %%" % (
+                    seed, 100 * shares[0], 100 * MAX_HIDDEN_SHARE))
+            if shares[1] > MAX_INSIDE_SHARE:
+                problems.append("seed %d: the camera inside geometry in %.1f %% of frames" % (seed, 100 * shares[1]))
         if end == "stuck":
             problems.append("seed %d stuck" % seed)
         elif end == "failed":
@@ -190,12 +214,17 @@ def summarise(runs, rnd, elimination, timer, player):
         "quota": ends["quota"], "own": ends["own"], "other": ends["other"] + ends["failed"],
         "stuck": ends["stuck"], "median": median, "max": max(durations) if durations else None,
         "first": first[0] if first else None, "passed": passed, "runs": n, "lost": lost,
+        "hidden": hidden, "inside": inside, "buried": buried,
     }
     return row, problems
 
 
 def fmt(value, pattern="%.1f"):
     return "-" if value is None else pattern % value
+
+
+def percent(share):
+    return "-" if share is None else "%.1f%%" % (100 * share)
 
 
 def main(argv=None):
@@ -248,22 +277,25 @@ def main(argv=None):
     if sys.stderr.isatty():
         print(file=sys.stderr)
 
-    print("%-20s %2s %-4s %-4s %5s %5s %5s %5s %7s %7s %6s %6s %6s %4s  verdict" % (
+    print("%-20s %2s %-4s %-4s %5s %5s %5s %5s %7s %7s %6s %6s %6s %4s %6s %6s %6s  verdict" % (
         "stage", "r", "kind", "who", "quota", "own", "other", "stuck", "median", "max", "timer", "first",
-        "passed", "lost"))
+        "passed", "lost", "hidden", "inside", "buried"))
     broken = []
     for rnd, name, elimination in sorted(stages, key=lambda s: (s[1].lower(), s[0])):
         timer = timers.get(name, 0)
         for player in players:
             row, problems = summarise(sorted(results[(player, name, rnd)]), rnd, elimination, timer, player)
-            print("%-20s %2d %-4s %-4s %5d %5d %5d %5d %7s %7s %6s %6s %6s %4d  %s" % (
+            print("%-20s %2d %-4s %-4s %5d %5d %5d %5d %7s %7s %6s %6s %6s %4d %6s %6s %6s  %s" % (
                 name[:20], rnd, "elim" if elimination else "race", player, row["quota"], row["own"],
                 row["other"], row["stuck"], fmt(row["median"]), fmt(row["max"]),
                 timer if timer >= 1 else "-", fmt(row["first"]), "%d/%d" % (row["passed"], row["runs"]),
-                row["lost"], "ok" if not problems else "FAIL"))
+                row["lost"], percent(row["hidden"]), percent(row["inside"]),
+                percent(row["buried"]), "ok" if not problems else "FAIL"))
             broken += ["%s, round %d, %s: %s" % (name, rnd, player, p) for p in problems]
     print("\nown: ended by the player's own result; first: the earliest arrival or drop-out after GO;"
-          " times in s of play")
+          " times in s of play;\nhidden, inside: the camera's worst run, the share of frames with the avatar"
+          " hidden behind course geometry and with the lens inside geometry;\nburied: the worst run's share of frames"
+          " with the avatar inside course geometry itself (a course fault no camera can help; no rule)")
     if broken:
         print("\n%d broken rule(s):" % len(broken))
         for b in broken:

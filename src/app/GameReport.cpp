@@ -40,6 +40,10 @@ std::string GameReport::Line(const RoundRecord& r) {
     j["lost"] = r.lost;
     j["money_awarded"] = r.moneyAwarded;
     j["experience_awarded"] = r.experienceAwarded;
+    j["camera_frames"] = r.cameraFrames;
+    j["hidden_frames"] = r.hiddenFrames;
+    j["inside_frames"] = r.insideFrames;
+    j["buried_frames"] = r.buriedFrames;
     return j.dump();
 }
 

@@ -38,6 +38,13 @@ struct RoundRecord {
     /// Paid for this round: the round award, or the title award after the final.
     int moneyAwarded = 0;
     int experienceAwarded = 0;
+    /// Frames from the count-down on in which the stage camera looked at the avatar, and of those the
+    /// ones in which course geometry hid the avatar whole, in which the lens sat inside geometry, and
+    /// in which the avatar itself was buried in geometry (see CameraSight).
+    int cameraFrames = 0;
+    int hiddenFrames = 0;
+    int insideFrames = 0;
+    int buriedFrames = 0;
 };
 
 struct GameRecord {

@@ -17,10 +17,13 @@
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/ReturnLobbyPanel.h"
 #include "flow/panels/RoundOverPanel.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Engine.h"
+#include "player/CameraSight.h"
 #include "player/DeathObject.h"
 #include "player/EliminateObject.h"
+#include "player/OrbitingCamera.h"
 #include "player/PlayerManager.h"
 #include "shell/Constants.h"
 
@@ -133,6 +136,19 @@ void GameWatcher::WatchForLost() {
     if (PlayerManager* player = PlayerManager::Existing()) check(player->characterObject.Get());
 }
 
+void GameWatcher::WatchTheView() {
+    PlayerManager* player = PlayerManager::Existing();
+    OrbitingCamera* camera = player ? player->orbitingCamera : nullptr;
+    SceneObject* avatar = player ? player->characterObject.Get() : nullptr;
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!camera || !camera->IsActiveAndEnabled() || !avatar || !avatar->ActiveInHierarchy() || !world) return;
+    CameraSight sight = CameraSight::Of(*world, camera->GetTransform().Position(), avatar->transform);
+    ++round->cameraFrames;
+    round->hiddenFrames += sight.hidden;
+    round->insideFrames += sight.inside;
+    round->buriedFrames += sight.buried;
+}
+
 void GameWatcher::Print(double now, const std::string& text) {
     // Minutes and seconds of game time since the run began, then what happened.
     int whole = int(now);
@@ -238,7 +254,10 @@ void GameWatcher::Observe(Engine& engine) {
         Print(now, "GO!");
     }
 
-    if ((screen == Screen::Countdown || screen == Screen::Playing) && round && !is.endGame) WatchForLost();
+    if ((screen == Screen::Countdown || screen == Screen::Playing) && round && !is.endGame) {
+        WatchForLost();
+        WatchTheView();
+    }
     if (screen == Screen::Playing && round && !is.endGame) {
         std::string at = "  +" + Fixed(now - roundStartTime) + " s  ";
         if (round->first < 0 && (is.qualified > seen.qualified || is.eliminated > seen.eliminated))
@@ -273,6 +292,16 @@ void GameWatcher::Observe(Engine& engine) {
                   " qualified, " + std::to_string(round->eliminated) + " out; the player " +
                   (carriesOn ? (stages->currentStage == 3 ? "wins the final" : "carries on") : "is out") +
                   (round->lost ? "; " + std::to_string(round->lost) + " lost off the course" : ""));
+        if (round->cameraFrames > 0) {
+            double frames = round->cameraFrames;
+            Print(now, "  camera: the avatar hidden in " + Fixed(100.0 * round->hiddenFrames / frames) +
+                           " % of " + std::to_string(round->cameraFrames) +
+                           " frames, the lens inside geometry in " +
+                           Fixed(100.0 * round->insideFrames / frames) + " %" +
+                           (round->buriedFrames ? ", the avatar buried in geometry in " +
+                                                      Fixed(100.0 * round->buriedFrames / frames) + " %"
+                                                : ""));
+        }
     }
     if (!is.roundOver && seen.roundOver) FinishRound(now);
 

@@ -73,6 +73,8 @@ private:
     void Enter(Screen next, double now);
     /// Notes every contestant below the course's catch depth (see RoundRecord::lost).
     void WatchForLost();
+    /// Counts the frame in the round's camera figures while the stage camera follows the avatar.
+    void WatchTheView();
     void Print(double now, const std::string& text);
     void FinishRound(double now);
     int Money() const;

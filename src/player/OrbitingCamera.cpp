@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "player/CameraSight.h"
 
 namespace scramble {
 
@@ -42,21 +43,61 @@ void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {
     // The orbit turns first, the base after it.
     Quat rotation = base * Quat::Euler(xRot, yRot, 0);
     Vec3 position = t->transform.Position() + rotation * Vec3(0, 0, -distance);
-    Vec3 head = t->transform.Position() + t->transform.Up() * headHeight;
-    self.SetPositionAndRotation(Collide(head, position, deltaTime), rotation);
+    self.SetPositionAndRotation(Collide(t->transform.Position(), t->transform.Up(), position, deltaTime),
+                                rotation);
 }
 
-Vec3 OrbitingCamera::Collide(const Vec3& head, const Vec3& wanted, float deltaTime) {
+namespace {
+// How the lens climbs out over a block that buries the avatar: in steps of a lens's width, up to a
+// little more than the tallest block of the courses.
+constexpr float kRiseStep = 0.5f, kMostRise = 4.0f;
+}  // namespace
+
+bool OrbitingCamera::IsBlocked(PhysicsWorld& world, const Vec3& point) {
+    world.OverlapSphere(point, collisionRadius, found);
+    return std::any_of(found.begin(), found.end(),
+                       [](const Collider* c) { return CameraSight::IsCourseGeometry(*c); });
+}
+
+Vec3 OrbitingCamera::Collide(const Vec3& feet, const Vec3& up, const Vec3& wanted, float deltaTime) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return wanted;
+    // The sweep starts at the head, or at the chest while a slab or a hammer presses on the head.
+    // With the avatar buried to the chest (squeezed between a block and a wall) there is no way out
+    // from it: the lens stays where it was, or takes the orbit point, as long as that is clear, and
+    // otherwise rises straight up over what buries the avatar, rather than follow it in.
+    Vec3 head = feet + up * headHeight;
+    if (IsBlocked(*world, head)) {
+        Vec3 chest = feet + up * (0.5f * headHeight);
+        if (IsBlocked(*world, chest)) {
+            Vec3 held = head;
+            if (viewDistance >= 0 && !IsBlocked(*world, GetTransform().Position()))
+                held = GetTransform().Position();
+            else if (!IsBlocked(*world, wanted))
+                held = wanted;
+            else
+                for (float rise = kRiseStep; rise <= kMostRise && IsBlocked(*world, held); rise += kRiseStep)
+                    held = head + up * rise;
+            viewDistance = (held - head).Length();
+            return held;
+        }
+        head = chest;
+    }
     Vec3 line = wanted - head;
     float full = line.Length();
     if (full < 1e-4f) return wanted;
     Vec3 dir = line / full;
     float allowed = full;
     RaycastHit hit;
-    if (PhysicsWorld* world = PhysicsWorld::Current())
-        if (world->SphereCast(head, collisionRadius, dir, full, hit)) allowed = hit.distance;
+    if (world->SphereCast(head, collisionRadius, dir, full, hit)) allowed = hit.distance;
+    // The rounded edge of a rotor arm sliding along the line of sight opens and closes the way by
+    // millimetres from frame to frame; the lens waits for more than that before it goes out, or it
+    // would tremble in and out with the arm.
+    constexpr float kSlack = 0.02f;
     if (viewDistance < 0 || allowed <= viewDistance) {
         viewDistance = allowed;
+    } else if (allowed < full && allowed - viewDistance < kSlack) {
+        // stays where it is
     } else {
         // Exponential ease: 95% of the way (e^-3) in easeOutTime, the last hundredth taken at once.
         float k = easeOutTime > 0 ? 1 - std::exp(-3 * deltaTime / easeOutTime) : 1;

@@ -14,6 +14,7 @@
 namespace scramble {
 
 class Collider;
+class PhysicsWorld;
 
 class OrbitingCamera : public Component {
 public:
@@ -64,8 +65,11 @@ public:
     static void Register(ComponentRegistry& registry);
 
 private:
-    /// Where the lens may go on the way from `head` to `wanted`: in front of course geometry.
-    Vec3 Collide(const Vec3& head, const Vec3& wanted, float deltaTime);
+    /// Where the lens may go on its way out from the avatar (feet and up direction) to `wanted`: in
+    /// front of course geometry, never inside it.
+    Vec3 Collide(const Vec3& feet, const Vec3& up, const Vec3& wanted, float deltaTime);
+    /// Whether the lens sphere at `point` would overlap course geometry.
+    bool IsBlocked(PhysicsWorld& world, const Vec3& point);
     void Unfade();
 
     std::vector<Ref<MeshRenderer>> faded;

@@ -1,6 +1,7 @@
 target_sources(scramble_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimpleCharacterController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrbitingCamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CameraSight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovingPlatform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsSimulationUpdater.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CharacterPose.cpp

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/render/MeshRenderer.h"
+#include "player/CameraSight.h"
 #include "player/ControllerTestContext.h"
 #include "player/OrbitingCamera.h"
 
@@ -164,6 +168,158 @@ TEST_F(CameraCollisionTest, AContestantBetweenLensAndAvatarFadesAndShowsAgainWhe
     camera->FadeContestants();
     EXPECT_EQ(look.fade, 1.0f);
 }
+
+TEST_F(CameraCollisionTest, ARotorArmSweepingAcrossTheViewPullsTheLensInOnceAndLetsItOutSteadily) {
+    // An arm 3 long turning about a post beside the view at the height of the line of sight, short
+    // of the avatar: it comes across the line near the lens, crosses it ever nearer the avatar, and
+    // turns on away from it.
+    const Vec3 post{2.5f, 1.6f, -3};
+    BoxCollider& arm = CreateStaticBox("Rotor", post, {3, 0.3f, 0.3f});
+    arm.Object().AddComponent<Rigidbody>().isKinematic = true;
+    auto turnTo = [&](float degrees) {
+        Quat turn = Quat::Euler(0, degrees, 0);
+        arm.GetTransform().SetPositionAndRotation(post + turn * Vec3(-1.5f, 0, 0), turn);
+    };
+    float full = FullDistance();
+    std::vector<float> lens;
+    for (int i = 0; i <= 90; ++i) {
+        turnTo(-60 + 2.0f * i);  // 120 degrees a second
+        Frame();
+        camera->Orbit(0, 0, kFrame);
+        lens.push_back(LensFromHead());
+    }
+    float nearest = *std::min_element(lens.begin(), lens.end());
+    ASSERT_LT(nearest, full - 1) << "the arm never came in the way";
+    EXPECT_NEAR(lens.front(), full, 1e-4f);
+    EXPECT_NEAR(lens.back(), full, 1e-4f);
+    // In while the arm is in the way, then out: once the lens has begun to go out it never comes
+    // back in, and each frame it goes out by at most a part of what is left.
+    size_t out = 0;
+    while (out + 1 < lens.size() && lens[out + 1] <= lens[out] + 1e-5f) ++out;
+    for (size_t i = out; i + 1 < lens.size(); ++i) {
+        EXPECT_GE(lens[i + 1], lens[i] - 1e-5f) << "frame " << i;
+        EXPECT_LT(lens[i + 1] - lens[i], 0.5f * (full - lens[i]) + 0.011f) << "frame " << i;
+    }
+}
+
+TEST_F(CameraCollisionTest, AContestantRightAtTheLensFadesThoughItIsNotInTheLineOfSight) {
+    CharacterMover& other = CreateMover({0, 0, -5.3f}, "Bot");  // just behind the lens
+    auto& look = scene().CreateObject("Body", &other.GetTransform()).AddComponent<MeshRenderer>();
+    Frame();
+    camera->Orbit(0, 0, kFrame);
+    camera->FadeContestants();
+    EXPECT_EQ(look.fade, camera->fadeOpacity);
+}
+
+// A slab or a hammer come down on the avatar: the lens must not follow it into them.
+struct PressCase {
+    const char* name;
+    Vec3 centre, size;
+};
+
+class CameraPressTest : public CameraCollisionTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(CameraPressTest, TheLensStaysOutOfASlabThatPressesOnTheAvatar) {
+    camera->Orbit(0, 0, kFrame);
+    Vec3 before = Lens();
+    BoxCollider& slab = CreateStaticBox("Slab", GetParam().centre, GetParam().size);
+    slab.Object().AddComponent<Rigidbody>().isKinematic = true;
+    Frame();
+    for (int i = 0; i < 10; ++i) {
+        camera->Orbit(0, 0, kFrame);
+        EXPECT_FALSE(CameraSight::Of(*world, Lens(), avatar->GetTransform()).inside) << "frame " << i;
+    }
+    if (GetParam().size.y > 2) {
+        EXPECT_NEAR((Lens() - before).Length(), 0, 1e-4f);  // held where it was
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slabs, CameraPressTest,
+                         ::testing::Values(PressCase{"OnTheHead", {0, 2.1f, 0}, {2, 1.4f, 2}},
+                                           PressCase{"DownToTheChest", {0, 2.2f, 0}, {2, 3, 2}}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CameraCollisionTest, WithTheAvatarBuriedAndTheOrbitPointInAWallTheLensRisesOverTheBlock) {
+    // A block 2 high squeezes the avatar against a wall that holds the orbit point; the camera starts
+    // afresh (a new stage), so it has no clear place of its own to keep.
+    CreateStaticBox("Block", {0, 1, 0.4f}, {3, 2, 2}).Object().AddComponent<Rigidbody>().isKinematic = true;
+    CreateStaticBox("Housing", {0, 3, -4}, {8, 6, 4});
+    Frame();
+    camera->Orbit(0, 0, kFrame);
+    EXPECT_FALSE(CameraSight::Of(*world, Lens(), avatar->GetTransform()).inside);
+    EXPECT_GT(Lens().y, 2.0f);  // above the block's top
+    EXPECT_NEAR(Lens().x, 0, 1e-4f);
+    EXPECT_NEAR(Lens().z, 0, 1e-4f);
+}
+
+// What the headless watcher counts: a lens at the orbit point (4.7 behind, 1.7 up) looking at the
+// avatar, with one thing placed on the course.
+struct SightCase {
+    const char* name;
+    enum Thing {
+        Nothing,
+        Wall,
+        MovingWall,
+        TriggerWall,
+        Contestant,
+        LowWall,
+        BoxAroundTheLens,
+        BlockOverTheAvatar
+    } thing;
+    bool hidden, inside, buried;
+};
+
+class CameraSightTest : public CameraCollisionTest, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(CameraSightTest, CountsTheAvatarHiddenOnlyBehindCourseGeometryAndTheLensInsideIt) {
+    const SightCase& row = GetParam();
+    const Vec3 lens{0, 1.71f, -4.70f};
+    switch (row.thing) {
+        case SightCase::Nothing:
+            break;
+        case SightCase::Wall:
+            CreateStaticBox("Wall", kWallCentre, kWallSize);
+            break;
+        case SightCase::MovingWall:
+            CreateStaticBox("Rotor", kWallCentre, kWallSize).Object().AddComponent<Rigidbody>().isKinematic =
+                true;
+            break;
+        case SightCase::TriggerWall:
+            CreateStaticBox("Checkpoint", kWallCentre, kWallSize).isTrigger = true;
+            break;
+        case SightCase::Contestant:
+            CreateMover({0, 0, -2}, "Bot");
+            break;
+        case SightCase::LowWall:  // up to the avatar's knees: the head and chest still show
+            CreateStaticBox("Kerb", {0, 0.3f, -2}, {6, 0.6f, 0.2f});
+            break;
+        case SightCase::BoxAroundTheLens:
+            CreateStaticBox("Slab", lens, {1, 1, 1});
+            break;
+        case SightCase::BlockOverTheAvatar:  // has run over it: hidden from everywhere, not by the lens
+            CreateStaticBox("Block", {0, 1, 0}, {3, 2, 3});
+            break;
+    }
+    Frame();
+    CameraSight sight = CameraSight::Of(*world, lens, avatar->GetTransform());
+    EXPECT_EQ(sight.hidden, row.hidden);
+    EXPECT_EQ(sight.inside, row.inside);
+    EXPECT_EQ(sight.buried, row.buried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, CameraSightTest,
+    ::testing::Values(SightCase{"Nothing", SightCase::Nothing, false, false, false},
+                      SightCase{"StaticWall", SightCase::Wall, true, false, false},
+                      SightCase{"MovingPart", SightCase::MovingWall, true, false, false},
+                      SightCase{"Trigger", SightCase::TriggerWall, false, false, false},
+                      SightCase{"Contestant", SightCase::Contestant, false, false, false},
+                      SightCase{"LowWall", SightCase::LowWall, false, false, false},
+                      SightCase{"LensInsideABox", SightCase::BoxAroundTheLens, true, true, false},
+                      SightCase{"AvatarBuried", SightCase::BlockOverTheAvatar, false, false, true}),
+    [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scramble::testing
