@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "flow/MinigameRules.h"
 #include "flow/StageObject.h"
 #include "obstacles/CoinObject.h"
 #include "obstacles/CoinRandom.h"
+#include "obstacles/TipToeObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/CheckpointObject.h"
 #include "player/GoalObject.h"
 #include "shell/Constants.h"
@@ -83,6 +86,39 @@ TEST_F(AutopilotPlanCourse, CoinsPlanRunsToTheNearestCoinStillLyingAndToTheStart
     EXPECT_EQ(GoalFrom(*plan, {}), (Vec3{-8, 0, 0}));
     far.SetActive(false);
     EXPECT_EQ(GoalFrom(*plan, {}), start);
+}
+
+TEST_F(AutopilotPlanCourse, HiddenPathPlanStepsOnlyOnTilesItSawLightUpAndAFreshPlanHasSeenNone) {
+    StageObject& stage = CreateStage(Constants::Minigame6Name, {0, 0, 0});
+    const MaterialRef unknown{MaterialLibrary::FromColor(Color::White())};
+    const MaterialRef solid{MaterialLibrary::FromColor(Color::Green())};
+    // Two rows across the course, at x = 3 and x = 6, of two tiles each.
+    std::vector<MeshRenderer*> looks;
+    for (float x : {3.0f, 6.0f})
+        for (float z : {-1.0f, 1.0f}) {
+            SceneObject& object = CreateAt(stage, "Tile", {x, 0, z});
+            auto& look = object.AddComponent<MeshRenderer>();
+            look.sharedMaterial = unknown;
+            auto& tile = object.AddComponent<TipToeObject>();
+            tile.solidMaterial = solid;
+            tile.meshRenderer = &look;
+            looks.push_back(&look);
+        }
+    const Vec3 before{1, 0, 0};
+    auto plan = PlanFor(stage);
+    plan->Watch();
+    // Nobody has shown the first row: it waits where it is (for a while, before guessing).
+    EXPECT_EQ(GoalFrom(*plan, before), before);
+
+    looks[1]->sharedMaterial = solid;  // someone stands on the tile at (3, 1)
+    plan->Watch();
+    looks[1]->sharedMaterial = unknown;  // and steps off
+    EXPECT_EQ(GoalFrom(*plan, before), (Vec3{3, 0, 1}));
+
+    // The next round's plan has seen nothing of this one.
+    auto fresh = PlanFor(stage);
+    fresh->Watch();
+    EXPECT_EQ(GoalFrom(*fresh, before), before);
 }
 
 TEST_F(AutopilotPlanCourse, AnArenaThatIsNotInTheTablePlaysAsAPlainArenaAndStandsAtItsEdges) {
