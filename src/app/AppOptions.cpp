@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/sdk/SystemLanguage.h"
+#include "shell/Constants.h"
 
 namespace scramble {
 
@@ -40,6 +41,11 @@ bool CanWrite(const std::filesystem::path& path) {
 }  // namespace
 
 std::string AppUsage() {
+    // The --stage example is a stage of the catalogue, by its name and by its template's.
+    const std::string example(Constants::Minigame21Name);
+    std::string exampleTemplate;
+    for (char c : example)
+        if (c != ' ') exampleTemplate += c;
     return R"(usage: scramble [options]
 
   --headless            no window, no graphics, no audio device; an autopilot plays
@@ -52,7 +58,8 @@ std::string AppUsage() {
   --report FILE         write one JSON line per round and per game
   --games N             headless: play N games in a row (default 1)
   --player auto|idle    headless: the autopilot plays, or a player who never touches the controls
-  --stage NAME          play only this stage, by name or template ("Moving Course", MovingCourse),
+  --stage NAME          play only this stage, by name or template (")" +
+           example + "\", " + exampleTemplate + R"(),
                         as the first round whose pool holds it, with that round's field
   --round R             with --stage: as round R (1, 2 or 3; the stage must be in its pool)
   --list-stages         print the stage catalogue and exit

@@ -3,52 +3,38 @@
 // thumb would: it sets the movement joystick's two values and presses the jump button, so that the
 // avatar moves through the same controller, camera and mover code as in play.
 //
-// It plays each minigame the way a player watching the screen would, from what the screen shows:
-// - a race: through the checkpoints ahead along the course's forward ("CamyTest") to the goal,
-//   jumping when it stops making headway or the floor ahead ends, and holding back before a
-//   pendulum that swings along the path until its heads will keep clear of the crossing;
-// - the coins: to the nearest coin still lying; the daisy: after the daisy;
-// - the hidden path: onto the tiles it has seen light up, row by row, guessing only when it has
-//   waited a while and nobody has shown the way;
-// - a match floor: it watches the flashes, and once the boards show the target it runs to a tile
-//   it saw bear that picture (or one that shows it now), then stands on it;
-// - a hexagon floor: on and on to hexagons still standing on its level, away from the crowd;
-// - any other arena: to the spot of the floor farthest from what is coming (bombs, hammers,
-//   sliding blocks), from the crowd and from the edges.
+// It plays each minigame the way a player watching the screen would, from what the screen shows,
+// by the plan its stage's rules name (see MinigameRules and the plans under app/autopilot/): a race,
+// the coins, the daisy, the hidden path, a match floor, a hexagon floor or any other arena. A fresh
+// plan is made each time a course shows, so what a plan has seen never outlives its round. The
+// autopilot itself is the hands: it aims at the plan's goal with this round's wobble, hesitates now
+// and then, jumps when it stops making headway or the floor ahead ends, and presses the controls.
 // It is a fair player, not a perfect one: each round it draws how steady its aim is, how often it
 // hesitates, how quickly it reacts and how well it remembers, so it qualifies in some seeds and not
 // in others. Its draws come from a generator of its own, so that the game's own draws do not depend
 // on it.
 #include <cstdint>
-#include <map>
-#include <set>
-#include <vector>
+#include <memory>
 
+#include "app/autopilot/AutopilotPlan.h"
+#include "flow/MinigameRules.h"
 #include "platform/core/Random.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/SpriteRef.h"
 
 namespace scramble {
 
 class Button;
-class CoinRandom;
-class DaisyObject;
 class Engine;
-class HammerObject;
-class HexagonObject;
-class JumpObject;
 class Joystick;
-class MatchGroundObject;
-class MatchLevelObject;
-class PhysicsWorld;
-class SceneObject;
 class StageObject;
-class TipToeObject;
 
 class Autopilot {
 public:
+    using Plan = MinigameRules::Plan;
+
     explicit Autopilot(uint64_t seed);
+    ~Autopilot();
 
     /// Before a frame: sets the controls for it. Outside a round it leaves them alone.
     void Steer(Engine& engine);
@@ -56,61 +42,21 @@ public:
     /// Jump presses so far.
     int JumpCount() const { return jumps; }
 
-    /// A hammer head on a spinning rotor: the rotor's hub, its axle (world), the head's place from the
-    /// hub and the spin about the axle in degrees per second.
-    struct Swing {
-        Vec3 hub, axle, head;
-        float degreesPerSecond = 0;
-    };
-    /// Whether a runner at `position`, on a course running along `forward`, is to wait before `swing`
-    /// rather than run on at `speed`: the head swings along the path just ahead and would meet the
-    /// runner on its way past the hub. Heads that turn across the path, hubs far ahead or already
-    /// reached (waiting there is worse than going on) do not hold it back.
-    static bool WaitsFor(const Swing& swing, const Vec3& position, const Vec3& forward, float speed);
+    /// How the autopilot reads the course of the round being played (Race before the first).
+    Plan CurrentPlan() const { return planKind; }
 
-    /// How the autopilot reads the course of the round being played.
-    enum class Plan { Race, Coins, Daisy, HiddenPath, MatchFloor, HexFloor, Arena };
-    Plan CurrentPlan() const { return plan; }
+    /// The plan that plays `kind` on `course` (a fresh one, knowing nothing yet).
+    static std::unique_ptr<AutopilotPlan> MakePlan(Plan kind, const AutopilotCourse& course,
+                                                   const AutopilotStyle& style, Random& random,
+                                                   Engine& engine);
 
 private:
-    // How this round is played, drawn when a stage starts.
-    struct Style {
-        /// Largest aiming error, degrees.
-        float wobbleDegrees = 0;
-        /// Chance per second of stopping for a moment.
-        float hesitationRate = 0;
-        /// Share of a full push on the joystick.
-        float push = 1;
-        /// Seconds between looks at an arena for a better spot.
-        float reaction = 0.3f;
-        /// Chance of remembering a picture seen flash on a match floor.
-        float memory = 1;
-        /// Seconds it waits at the hidden path's edge for someone to show the way before guessing.
-        float patience = 2;
-        /// Chance of mistiming the jump over a sweeping bar.
-        float barMiss = 0;
-    };
-
+    /// A course has shown: reads it, draws this round's style and makes its plan.
     void LearnCourse(Engine& engine, StageObject& stage);
     /// Where to go from `position`, on the floor plane; the zero vector to stand still.
     Vec3 Heading(Engine& engine, const Vec3& position, double now);
-    Vec3 RaceTarget(const Vec3& position) const;
-    bool CoinTarget(const Vec3& position, Vec3& target) const;
-    bool HiddenPathTarget(const Vec3& position, double now, Vec3& target);
-    bool MatchTarget(const Vec3& position, Vec3& target);
-    bool HexTarget(Engine& engine, const Vec3& position, Vec3& target);
-    Vec3 ArenaSpot(Engine& engine, const Vec3& position, double now);
-    /// Whether a pendulum's head, swinging along the course just ahead, would meet the avatar if it
-    /// ran on now at `speed`: time to wait before it.
-    bool PendulumInTheWay(const Vec3& position, float speed) const;
-    /// Whether a sweeping bar is about to reach the avatar: time to jump.
-    bool BarComing(Engine& engine, const Vec3& position);
-    /// The row of the hidden path at `along` the course: -1 before it, the row count beyond it.
-    int PathRowOf(float along) const;
-    /// Towards `target`, with this round's wobble; zero when there.
+    /// Towards `target`, with this round's wobble; zero when within `arrivedRadius`.
     Vec3 Towards(const Vec3& position, const Vec3& target, double now, float arrivedRadius);
-    void WatchMatchFloor();
-    void WatchHiddenPath();
     /// Whether the floor ends ahead: true to jump now; may clear `heading` to wait at the edge.
     bool AtEdge(Engine& engine, const Vec3& position, Vec3& heading, double now);
     void Press(Button* jump, double now);
@@ -121,56 +67,25 @@ private:
     Random random;
     float Draw(float low, float high);
 
-    // The course of the round being played.
+    // The round being played: its course, its plan and style, and the hands' checks of this round.
     Ref<StageObject> course;
-    Plan plan = Plan::Race;
-    Vec3 courseForward{0, 0, 1};
-    /// Checkpoints then goals, sorted along the course's forward.
-    std::vector<Vec3> waypoints;
-    Vec3 arenaCentre{};
-    /// Spots of the arena's floor, each with how far its floor reaches around it (up to a few units).
-    struct Spot {
-        Vec3 position;
-        float room = 0;
+    Plan planKind = Plan::Race;
+    std::unique_ptr<AutopilotPlan> plan;
+    AutopilotStyle style;
+    struct RoundChecks {
+        double hesitateUntil = -1;
+        double nextProgressCheck = 0;
+        Vec3 lastCheckedPosition{};
+        bool isStuck = false;
+        /// When the autopilot reached the edge it waits at, or -1.
+        double edgeSince = -1;
     };
-    std::vector<Spot> arenaSpots;
-    Ref<CoinRandom> coins;
-    Ref<DaisyObject> daisy;
-    Ref<MatchLevelObject> matchFloor;
-    std::vector<Ref<TipToeObject>> pathTiles;
-    /// The hidden path's rows, by their place along the course.
-    std::vector<float> pathRows;
-    std::vector<Ref<HexagonObject>> hexagons;
-    std::vector<Ref<HammerObject>> hammers;
-    Style style;
+    RoundChecks checks;
 
-    // Live state.
-    Vec3 spotTarget{};
-    bool hasSpot = false;
-    double nextLook = 0;
-    Ref<HexagonObject> hexTarget;
-    // What the autopilot has seen on the match floor this cycle: tile -> picture.
-    std::map<const MatchGroundObject*, SpriteRef> seenPictures;
-    std::set<const MatchGroundObject*> flashing;
-    float lastThinkTimer = 0;
-    Ref<MatchGroundObject> matchChoice;
-    // What it has seen of the hidden path: tiles that lit up, tiles that opened.
-    std::set<const TipToeObject*> seenSolid, seenFalse;
-    double pathWaitSince = -1;
-    Ref<TipToeObject> pathGuess;
-    // Each sweeper's heading at the last frame, to read how fast it turns.
-    std::map<const void*, float> sweeperHeadings;
-    bool barWasComing = false, barMissed = false;
-
+    // Across rounds: the aim's wobble and when it is redrawn, the last jump, the stick's state.
     float wobble = 0;
     double nextWobble = 0;
-    double hesitateUntil = -1;
-    double nextProgressCheck = 0;
-    Vec3 lastCheckedPosition{};
-    bool isStuck = false;
     double lastJump = -10;
-    /// When the autopilot reached the edge it waits at, or -1.
-    double edgeSince = -1;
     bool isSteering = false;
     int jumps = 0;
 };

@@ -32,8 +32,8 @@ public:
     /// Plays on until `screen` is up and has settled; an error for an unknown name, or when the
     /// game never gets there.
     Expected<bool> Reach(std::string_view screen);
-    /// Every round draws only this stage from now on. `name` is a stage's name ("Wobbly Heights")
-    /// or its template's ("WobblyHeights"), in any case and spacing.
+    /// Every round draws only this stage from now on. `name` is a stage's name (one of the
+    /// minigame names of Constants) or its template's, in any case and spacing.
     Expected<bool> UseOnlyStage(std::string_view name);
     /// Plays into the stage until `seconds` after the count-down released the contestants.
     Expected<bool> ReachStageMoment(double seconds);

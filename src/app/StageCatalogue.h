@@ -14,9 +14,9 @@ class TemplateLibrary;
 struct StageEntry {
     /// The round whose pool holds the stage, 1 to 3.
     int round = 0;
-    /// The stage's `stageName` ("Moving Course").
+    /// The stage's `stageName`, one of the minigame names of Constants.
     std::string name;
-    /// Its resource path ("Stages/MovingCourse").
+    /// Its resource path ("Stages/" and the template's name).
     std::string path;
     bool isElimination = false;
     /// Seconds on the stage timer; below 1 the stage has none.
@@ -30,8 +30,8 @@ public:
 
     /// One entry per stage and pool, by round, then in pool order.
     const std::vector<StageEntry>& Entries() const { return entries; }
-    /// The entry of round `round` whose stage name or resource path (or its last part,
-    /// "MovingCourse") is `stage`; nullptr when round `round`'s pool has no such stage.
+    /// The entry of round `round` whose stage name or resource path (or its last part, the
+    /// template's name) is `stage`; nullptr when round `round`'s pool has no such stage.
     const StageEntry* Find(const std::string& stage, int round) const;
     /// The first round whose pool holds `stage`, or 0.
     int FirstRoundOf(const std::string& stage) const;

@@ -2,15 +2,12 @@
 
 #include <cmath>
 
+#include "flow/MinigameRules.h"
 #include "flow/StageManager.h"
-#include "obstacles/CoinObject.h"
-#include "obstacles/CoinRandom.h"
 #include "obstacles/Contestants.h"
-#include "obstacles/DaisyObject.h"
 #include "obstacles/MatchGroundObject.h"
 #include "obstacles/MatchLevelObject.h"
 #include "obstacles/SeeSawObject.h"
-#include "obstacles/TipToeAdd.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavAgent.h"
@@ -19,15 +16,11 @@
 #include "player/CheckpointObject.h"
 #include "player/ObjectManager.h"
 #include "player/SimpleCharacterController.h"
-#include "shell/Constants.h"
 #include "shell/Technical.h"
 
 namespace scramble {
 
 namespace {
-/// -1, 0 or 1, each equally likely.
-float Direction(Random& random) { return float(random.Range(-1, 2)); }
-
 /// The stage being played, or nullptr between stages.
 StageObject* CurrentStage() {
     StageManager* stages = StageManager::Existing();
@@ -39,7 +32,6 @@ bool HasStarted() {
     return stages && stages->hasStarted;
 }
 
-constexpr float kMatchArrivalFraction = 1.0f / 3.0f;
 constexpr float kChooseFraction = 0.5f;
 }  // namespace
 
@@ -107,8 +99,7 @@ bool EnemyObject::WaitForSeeSaw(float dt) {
 void EnemyObject::Navigate(float dt) {
     if (getLog) Log::Write("GET LOG");
     StageObject* stage = CurrentStage();
-    const bool guessing = stage && stage->stageName == Constants::Minigame6Name;
-    const float arrival = guessing ? kGuessingFloorArrival : kArrival;
+    const float arrival = stage ? stage->Rules().ArrivalDistance() : kArrival;
 
     const float remaining = navMeshAgent->RemainingDistance();
     if (remaining > arrival && !Stalled(remaining, dt)) {
@@ -133,7 +124,7 @@ void EnemyObject::Navigate(float dt) {
         return;
     }
     const Vec3 before = navMeshAgent->Destination();
-    ArriveUnderNavigation(dt);
+    if (stage) stage->Rules().Arrive(*this, *stage, dt);
     // A stage rule that keeps the bot where it is would leave a stuck bot stuck: it plans its way to
     // the same point again from where it now stands, round whatever held it if the surface knows it.
     if (stuck && AgentEnabled() && navMeshAgent->Destination() == before) navMeshAgent->SetDestination(before);
@@ -157,58 +148,6 @@ bool EnemyObject::Stalled(float remaining, float dt) {
         stallClock = 0;
     }
     return stallClock >= kStallSeconds;
-}
-
-void EnemyObject::ArriveUnderNavigation(float dt) {
-    StageObject* stage = CurrentStage();
-    if (!stage) return;
-    const std::string& name = stage->stageName;
-    Scene& scene = Object().GetScene();
-
-    if (name == Constants::Minigame6Name) {
-        TipToeAdd* path = scene.FindObjectOfType<TipToeAdd>();
-        const int n = path ? int(path->tipToeObjectList.size()) : 0;
-        if (n > 0 && tiptoeIndex < n - 1) {
-            // Newer tiles have been found since: skip straight to the newest.
-            tiptoeIndex = n - 1;
-            navMeshAgent->SetDestination(path->GetRandomPosition(n - 1));
-        } else if (n > 0 && tiptoeIndex == n - 1) {
-            // Still the newest: wander about it until someone finds the next one.
-            navMeshAgent->SetDestination(path->GetRandomPosition(tiptoeIndex));
-        } else {
-            navMeshAgent->SetEnabled(false);
-            horizontalInput = 0;
-            verticalInput = 0;
-            MoveWithZeroInput(dt);
-        }
-        return;
-    }
-    if (Constants::IsMatchFloorStage(name)) {
-        MatchLevelObject* floor = stage->Object().GetComponentInChildren<MatchLevelObject>();
-        if (!floor) return;
-        if (floor->isShowing) {
-            SetRunning(FirstActiveAnimator(), false);
-            return;
-        }
-        if (floor->matchGroundObjects.empty()) return;
-        MatchGroundObject* tile = Technical::RandomIndex(floor->matchGroundObjects).Get();
-        if (tile) navMeshAgent->SetDestination(Contestants::RandomPointOf(tile->GetTransform(), kMatchArrivalFraction));
-        return;
-    }
-    if (name == Constants::Minigame12Name) {
-        CoinRandom* coins = scene.FindObjectOfType<CoinRandom>();
-        if (!coins || coins->coinObjects.empty()) return;
-        // Any coin of the arena, taken or not: bots do not know which ones are gone.
-        if (CoinObject* coin = Technical::RandomIndex(coins->coinObjects).Get())
-            navMeshAgent->SetDestination(coin->GetTransform().Position());
-        return;
-    }
-    if (name == Constants::Minigame14Name) {
-        if (DaisyObject* daisy = scene.FindObjectOfType<DaisyObject>())
-            navMeshAgent->SetDestination(daisy->GetTransform().Position());
-        return;
-    }
-    // Any other stage: the bot stays at its destination under navigation.
 }
 
 void EnemyObject::MoveWithZeroInput(float dt) {
@@ -238,24 +177,7 @@ void EnemyObject::HeadFor(const Vec3& point) {
 void EnemyObject::UpdateMove() {
     StageObject* stage = CurrentStage();
     if (!stage) return;
-    Random& random = GetEngine().GetRandom();
-    const std::string& name = stage->stageName;
-    if (Constants::IsMatchFloorStage(name)) {
-        // The memory floors steer by destinations only; the inputs stay as they were.
-        timer = 0.2f;
-    } else if (name == Constants::Minigame7Name) {
-        horizontalInput = Direction(random);
-        verticalInput = Direction(random);
-        timer = 0.1f;
-    } else if (name == Constants::Minigame4Name) {
-        horizontalInput = Direction(random);
-        verticalInput = 1;
-        timer = 0.1f;
-    } else {
-        horizontalInput = Direction(random);
-        verticalInput = 1;
-        timer = random.Range(2.0f, 5.0f);
-    }
+    stage->Rules().DrawSteering(*this, GetEngine().GetRandom());
 }
 
 void EnemyObject::ChooseImage() {

@@ -1,6 +1,6 @@
 #pragma once
 // One bot: the record every part of the game reaches the bots through, and its behaviour on the
-// courses, keyed on the current stage's name.
+// courses; what differs by minigame it asks of the current stage's rules (MinigameRules).
 //
 // A bot does not plan a route. Each frame it is in one of three ways of moving: input steering
 // (joystick-like inputs fed to the controller, redrawn on a timer), navigation (its agent walks it
@@ -36,7 +36,7 @@ class EnemyObject : public Component {
 public:
     /// Remaining path length, in metres, at or below which a navigating bot has arrived: the wider one
     /// on the hidden path, where tiles are large and the trail moves on, the other everywhere else.
-    static constexpr float kGuessingFloorArrival = 0.8f;
+    static constexpr float kHiddenPathArrival = 0.8f;
     static constexpr float kArrival = 0.1f;
     /// A see-saw whose hinge angle lies strictly within this many degrees either side of level can be
     /// crossed; at exactly this angle it counts as tilted.
@@ -89,7 +89,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    /// Draws new steering inputs and timer by the current stage's name; nothing without a stage.
+    /// Draws new steering inputs and timer by the current stage's rules; nothing without a stage.
     void UpdateMove();
     /// The match floor's choice phase has begun: head for a tile, a matching one about half the time.
     void ChooseImage();
@@ -106,6 +106,13 @@ public:
 
     /// Enables the agent and heads for `point`. Used by the bot's rules and its course triggers.
     void HeadFor(const Vec3& point);
+    /// A frame of the controller with no input: gravity, ground and platforms still act.
+    void MoveWithZeroInput(float deltaTime);
+    /// Sets the running animation of `animator`, if there is one.
+    void SetRunning(Animator* animator, bool running);
+    /// The first active animation controller on the bot or its children; none while the costume body
+    /// is hidden by a respawn.
+    Animator* FirstActiveAnimator() const;
 
     static void Register(ComponentRegistry& registry);
 
@@ -116,15 +123,8 @@ private:
     void Navigate(float deltaTime);
     /// Watches a navigating bot's progress; true once it has made none for kStallSeconds.
     bool Stalled(float remaining, float deltaTime);
-    /// The arrival rule of the current stage for a bot that stays under navigation.
-    void ArriveUnderNavigation(float deltaTime);
-    void MoveWithZeroInput(float deltaTime);
-    void SetRunning(Animator* animator, bool running);
     /// The controller's animation controller (looked up again while the body has none yet).
     Animator* ControllerAnimator();
-    /// The first active animation controller on the bot or its children; none while the costume body
-    /// is hidden by a respawn.
-    Animator* FirstActiveAnimator() const;
     bool AgentEnabled() const;
 
     // Live state of the progress watch (see kStallSeconds): off while the bot is not navigating.

@@ -3,10 +3,11 @@
 // destination area it sends each bot to a random point of that area and makes its rigid body
 // kinematic, so pushes no longer throw it off the line it is led along (for the rest of the stage:
 // only the roster's placement at the next stage start, or the line-up, changes that again). Without
-// one, what it does depends on the stage: the hidden path sends bots to the newest tile found, the
-// match floors switch navigation on, the coin arena and the daisy meadow send bots to a coin or the
-// daisy (during the count-down the target waits in the bot's `position` for the first running
-// frame). On every other stage a trigger without a destination does nothing.
+// one, the stage's rules say what it does (MinigameRules::SendFromTrigger): the hidden path sends
+// bots to the newest tile found, the match floors switch navigation on, the coin arena and the daisy
+// meadow send bots to a coin or the daisy (during the count-down the target waits in the bot's
+// `position` for the first running frame). On every other stage a trigger without a destination does
+// nothing.
 #include "platform/scene/ComponentRegistry.h"
 
 namespace scramble {

@@ -1,5 +1,6 @@
 #include "flow/StageObject.h"
 
+#include "flow/MinigameRules.h"
 #include "platform/scene/SceneObject.h"
 #include "player/CheckpointObject.h"
 
@@ -8,6 +9,15 @@ namespace scramble {
 void StageObject::Open() { Object().SetActive(true); }
 
 void StageObject::Close() { Object().SetActive(false); }
+
+const MinigameRules& StageObject::Rules() const {
+    if (!rules || rulesName != stageName || rulesElimination != isElimination) {
+        rules = &MinigameRules::For(stageName, isElimination);
+        rulesName = stageName;
+        rulesElimination = isElimination;
+    }
+    return *rules;
+}
 
 void StageObject::Register(ComponentRegistry& registry) {
     registry.Register<StageObject>("StageObject")

@@ -8,12 +8,13 @@
 namespace scramble {
 
 class CheckpointObject;
+class MinigameRules;
 
 class StageObject : public Component {
 public:
     // Authored on the stage template.
-    /// The minigame name, one of the names in Constants; shown on the announcement and compared by
-    /// the behaviour keyed on stage names.
+    /// The minigame name, one of the names in Constants; shown on the announcement, and the key of
+    /// the stage's rules.
     std::string stageName;
     /// Picture shown on the stage announcement.
     SpriteRef stageSprite;
@@ -28,8 +29,17 @@ public:
     void Open();
     /// Hides the stage's object.
     void Close();
+    /// The rules of this stage's minigame, looked up by `stageName` (again only when the name or the
+    /// stage's kind changes).
+    const MinigameRules& Rules() const;
 
     static void Register(ComponentRegistry& registry);
+
+private:
+    // The rules found for the name and kind they were looked up by.
+    mutable const MinigameRules* rules = nullptr;
+    mutable std::string rulesName;
+    mutable bool rulesElimination = false;
 };
 
 }  // namespace scramble

@@ -1,5 +1,6 @@
 target_sources(scramble_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FlowComponents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MinigameRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankingObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageManager.cpp

@@ -1,5 +1,5 @@
 #pragma once
-// A coin of "Collect Coin": taken by the first contestant to touch it, counted by its CoinRandom.
+// A coin of the coin arena: taken by the first contestant to touch it, counted by its CoinRandom.
 #include "platform/scene/ComponentRegistry.h"
 
 namespace scramble {

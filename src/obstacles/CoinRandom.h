@@ -1,5 +1,5 @@
 #pragma once
-// The coin counter of "Collect Coin". Three coins report the player in the goal; the last coin of the
+// The coin counter of the coin arena. Three coins report the player in the goal; the last coin of the
 // stage, whoever takes it, reports one more goal: the player's if the player holds a coin, else a bot's.
 #include <vector>
 

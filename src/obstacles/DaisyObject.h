@@ -1,5 +1,5 @@
 #pragma once
-// The wandering daisy of "Chasing Daises": walks to a new random point of its meadow every 1 to 3
+// The wandering daisy of the daisy meadow: walks to a new random point of its meadow every 1 to 3
 // seconds from the moment its stage is shown, and reports every contestant entering its volume as in
 // the goal. It never stops or hides; every new touch reports again.
 #include "platform/scene/ComponentRegistry.h"

@@ -1,5 +1,5 @@
 #pragma once
-// One hexagon of a hexagon floor ("Fall-In-Hex"): once the stage has started, the first touch sinks
+// One hexagon of a hexagon floor: once the stage has started, the first touch sinks
 // it a little and 0.8 seconds later it is gone for the rest of the stage.
 #include "platform/scene/ComponentRegistry.h"
 

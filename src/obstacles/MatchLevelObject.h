@@ -1,5 +1,5 @@
 #pragma once
-// The game master of one match-image floor ("Match Image", "Color Guess", "Shape Sharp").
+// The game master of one match-image floor (of pictures, colours or shapes).
 //
 // A cycle: every tile gets a hidden image, a few of them the target; for the think phase random
 // tiles flash their images while the boards count down; then the boards show the target and every

@@ -1,5 +1,5 @@
 #pragma once
-// One tile of the hidden path ("Guessing Floor"). Every tile looks the same until someone steps on
+// One tile of the hidden path. Every tile looks the same until someone steps on
 // it: a solid tile lights up for as long as someone stands on it (and two seconds after) and joins
 // the trail the bots follow; a false tile opens under the contestant for three seconds.
 #include <vector>

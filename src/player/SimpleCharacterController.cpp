@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bots/EnemyObject.h"
+#include "flow/MinigameRules.h"
 #include "flow/StageManager.h"
 #include "flow/panels/ControlPanel.h"
 #include "platform/anim/Animator.h"
@@ -203,9 +204,7 @@ bool SimpleCharacterController::HasStageStarted() {
 bool SimpleCharacterController::IsFloorMinigame() {
     StageManager* stages = StageManager::Existing();
     StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr;
-    if (!stage) return false;
-    const std::string& n = stage->stageName;
-    return n == "Match Image" || n == "Guessing Floor" || n == "Color Guess" || n == "Shape Sharp";
+    return stage && stage->Rules().IsFloorGame();
 }
 
 bool SimpleCharacterController::JumpButtonWentDown() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Autopilot.h"
+#include "app/autopilot/RacePlan.h"
 
 namespace scramble::testing {
 namespace {
@@ -27,8 +27,8 @@ class AutopilotSwing : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AutopilotSwing, WaitsOnlyForAHeadThatWouldMeetTheRunner) {
     const Case& c = GetParam();
-    Autopilot::Swing swing{{0, 6.4f, kHubZ}, c.axle, c.head, c.degreesPerSecond};
-    EXPECT_EQ(Autopilot::WaitsFor(swing, {0, 0, c.runnerZ}, kForward, 4.5f), c.waits);
+    RacePlan::Swing swing{{0, 6.4f, kHubZ}, c.axle, c.head, c.degreesPerSecond};
+    EXPECT_EQ(RacePlan::WaitsFor(swing, {0, 0, c.runnerZ}, kForward, 4.5f), c.waits);
 }
 
 const Case kCases[] = {

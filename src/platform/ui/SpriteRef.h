@@ -5,7 +5,7 @@
 
 namespace scramble {
 
-/// A sprite by id: "Stages/Wobbly Heights", "Match/Star", "UI/Lock". The renderer draws it from an
+/// A sprite by id: "Stages/<stage name>", "Match/Star", "UI/Lock". The renderer draws it from an
 /// image under assets/Sprites or from a picture it draws itself.
 struct SpriteRef {
     std::string id;

@@ -1,0 +1,41 @@
+#pragma once
+// Any other arena: to the spot of the floor farthest from what is coming (bombs, hammers, sliding
+// blocks, sweeping bars), from the crowd and from the edges, looked over again at the style's
+// reaction; and a jump when a sweeping bar is about to reach it, mistimed now and then.
+#include <map>
+
+#include "app/autopilot/AutopilotPlan.h"
+
+namespace scramble {
+
+class ArenaPlan : public AutopilotPlan {
+public:
+    /// Looks the floor over from the course's centre with `engine`'s physics.
+    ArenaPlan(AutopilotCourse course, const AutopilotStyle& style, Random& random, Engine& engine);
+
+    std::optional<AutopilotGoal> Goal(Engine& engine, const Vec3& position, double now) override;
+    bool WantsJump(Engine& engine, const Vec3& position, bool isGrounded) override;
+
+private:
+    Vec3 Spot(Engine& engine, const Vec3& position, double now);
+    /// Whether a sweeping bar is about to reach `position`.
+    bool BarComing(Engine& engine, const Vec3& position);
+
+    /// Spots of the arena's floor, each with how far its floor reaches around it (up to a few units).
+    struct FloorSpot {
+        Vec3 position;
+        float room = 0;
+    };
+    std::vector<FloorSpot> arenaSpots;
+
+    // The spot it is making for and when it looks again.
+    Vec3 spotTarget{};
+    bool hasSpot = false;
+    double nextLook = 0;
+    // Each sweeper's heading at the last frame, to read how fast it turns; whether a bar was coming
+    // then, and whether this pass of it is mistimed.
+    std::map<const void*, float> sweeperHeadings;
+    bool barWasComing = false, barMissed = false;
+};
+
+}  // namespace scramble
