@@ -41,9 +41,7 @@ void EnemyManager::CreateEnemies(int count) {
         SceneObject* body = bodyTemplate.IsSet() ? &engine.Templates().Instantiate(bodyTemplate) : nullptr;
         if (body) {
             if (auto* animator = body->GetComponentInChildren<Animator>(true)) animator->Play("Falling");
-            body->transform.SetParent(&botObject.transform, false);
-            body->transform.SetLocalPosition({0, 0, 0});
-            body->transform.SetLocalEulerAngles({0, 0, 0});
+            SimpleCharacterController::WearBody(botObject, *body);
         }
         // Bot k stands on marker k, whatever the batches the field fills in.
         size_t k = enemyList.size();

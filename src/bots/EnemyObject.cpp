@@ -159,11 +159,7 @@ void EnemyObject::SetRunning(Animator* animator, bool running) {
 }
 
 Animator* EnemyObject::ControllerAnimator() {
-    if (!simpleCharacterController) return nullptr;
-    // The costume body is attached after the controller's creation step, so look again until found.
-    if (!simpleCharacterController->animator)
-        simpleCharacterController->animator = Object().GetComponentInChildren<Animator>();
-    return simpleCharacterController->animator.Get();
+    return simpleCharacterController ? simpleCharacterController->BodyAnimator() : nullptr;
 }
 
 Animator* EnemyObject::FirstActiveAnimator() const { return Object().GetComponentInChildren<Animator>(); }

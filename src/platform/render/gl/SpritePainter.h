@@ -1,6 +1,6 @@
 #pragma once
 // Pictures for sprite ids, drawn in code: there is no downloaded art. An id is "<Folder>/<Name>"
-// ("Match/Star", "Match/Red", "UI/Lock", "Stages/Wobbly Heights"). Names are read as words: a
+// ("Match/Star", "Match/Red", "UI/Lock", "Stages/<course>"). Names are read as words: a
 // colour word picks the colour, a shape or object word the picture ("Match/Red Star", "Match/Apple",
 // "Match/Blue" is a swatch). Unknown names still get a stable, distinct picture chosen from a hash
 // of the id, so every id reads differently from its neighbours. A swatch of a colour that tells a
