@@ -51,18 +51,86 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-// Farther apart than this, two shapes' boxes hold shapes that no sweep between them can reach: Bullet's
+// The mover's casters as a segment and a radius: the capsule's axis, or a sphere's centre with a
+// segment of no length. Bullet's capsule and sphere are exactly that segment swollen by the radius.
+struct Rounded {
+    btVector3 a, b;  // the segment's ends in the world
+    btScalar radius = 0;
+};
+
+bool RoundedOf(const btCollisionShape* s, const btTransform& pose, Rounded& out) {
+    switch (s->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            auto* sphere = static_cast<const btSphereShape*>(s);
+            out.a = out.b = pose.getOrigin();
+            out.radius = std::max(sphere->getRadius(), sphere->getMargin());
+            return true;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(s);
+            btVector3 axis(0, 0, 0);
+            axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+            out.a = pose * axis;
+            out.b = pose * -axis;
+            out.radius = std::max(capsule->getRadius(), capsule->getMargin());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Squared distance between segments p0-p1 and q0-q1 (the closest points by the usual clamped
+// parameters).
+btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0,
+                          const btVector3& q1) {
+    btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    constexpr btScalar kTiny = btScalar(1e-12);
+    if (a <= kTiny && e <= kTiny) return r.length2();
+    if (a <= kTiny) {
+        t = std::clamp(f / e, btScalar(0), btScalar(1));
+    } else {
+        btScalar c = d1.dot(r);
+        if (e <= kTiny) {
+            s = std::clamp(-c / a, btScalar(0), btScalar(1));
+        } else {
+            btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
+}
+
+// Farther apart than this, two shapes hold nothing that a sweep between them can reach: Bullet's
 // sweep reports a hit only once its distance estimate, never below the true distance, falls to a
-// thousandth of a unit.
+// thousandth of a unit. The tests below measure a bound on the true distance in floats, so they
+// keep a few thousandths more.
 constexpr btScalar kSweepReach = 0.002f;
+constexpr btScalar kShapeReach = 0.005f;
 
 // Bullet's convexSweepTest, with an AABB query of the swept volume for the broadphase instead of
 // its ray walk of the tree: a mover's sweeps are short, and the box around one meets a handful of
 // tree nodes where the ray with its extents visits several times as many. The objects met go
-// through the same narrow phase (objectQuerySingle) as in convexSweepTest, except those whose own
-// box lies beyond reach of the swept box: the broadphase keeps boxes padded by the contact
-// threshold, so a capsule sliding a skin above a floor meets the floor's box in every sweep, and
-// the narrow phase would spend a whole GJK run to find that the slide never comes closer.
+// through the same narrow phase (objectQuerySingle) as in convexSweepTest, except those that the
+// sweep plainly cannot reach, which Bullet would find only after a whole GJK run apiece:
+//  - an object whose own box lies beyond reach of the swept box: the broadphase keeps boxes padded
+//    by the contact threshold, so a capsule sliding a skin above a floor meets the floor's box in
+//    every sweep;
+//  - a capsule or sphere (another contestant) farther from the swept segment than the two radii:
+//    in a crowd the boxes of neighbours overlap far more often than the capsules come close;
+//  - a box (turned, such as a see-saw or a rotating bar) that the swept volume misses in the box's
+//    own frame, where the box is exact and the world box around a turned one is not.
+// Only sweeps that would find nothing are skipped, so every hit and its order stay as they were.
 void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
                SweepCallback& cb) {
     btVector3 lo0, hi0, lo1, hi1;
@@ -76,6 +144,37 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         const btTransform* to;
         SweepCallback* cb;
         btVector3 lo, hi;  // the swept box, widened by kSweepReach
+        // The caster as a rounded segment at the start and at the end of a sweep that does not
+        // turn (every sweep of the mover); without one, only the boxes are compared.
+        bool rounded = false;
+        Rounded start, end;
+        btVector3 midA, midB;
+        btScalar halfTravel = 0;
+
+        bool ShapeWithinReach(const btCollisionShape* s, const btTransform& pose) const {
+            Rounded other;
+            if (RoundedOf(s, pose, other)) {
+                // Every position of the swept segment lies within half the travel of its middle one.
+                btScalar reach = start.radius + other.radius + kShapeReach + halfTravel;
+                return SegmentDistance2(midA, midB, other.a, other.b) <= reach * reach;
+            }
+            if (s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                // The swept segment lies in the hull of its four ends; their box in the box's frame,
+                // widened by the radius, holds the whole swept caster.
+                btVector3 half = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+                btTransform inv = pose.inverse();
+                btVector3 p[4] = {inv * start.a, inv * start.b, inv * end.a, inv * end.b};
+                btVector3 plo = p[0], phi = p[0];
+                for (int i = 1; i < 4; ++i) {
+                    plo.setMin(p[i]);
+                    phi.setMax(p[i]);
+                }
+                btScalar w = start.radius + kShapeReach;
+                btVector3 widen(w, w, w);
+                return TestAabbAgainstAabb2(plo - widen, phi + widen, -half, half);
+            }
+            return true;
+        }
         // A compound's own box is widened by its margin (a contestant's by the contact keep), so
         // its parts are looked at one by one.
         bool WithinReach(const btCollisionShape* s, const btTransform& pose) const {
@@ -87,7 +186,8 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             }
             btVector3 olo, ohi;
             s->getAabb(pose, olo, ohi);
-            return TestAabbAgainstAabb2(lo, hi, olo, ohi);
+            if (!TestAabbAgainstAabb2(lo, hi, olo, ohi)) return false;
+            return !rounded || ShapeWithinReach(s, pose);
         }
         bool process(const btBroadphaseProxy* proxy) override {
             if (cb->m_closestHitFraction == btScalar(0)) return false;
@@ -106,6 +206,13 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
     btVector3 reach(kSweepReach, kSweepReach, kSweepReach);
     visit.lo = lo0 - reach;
     visit.hi = hi0 + reach;
+    if (from.getBasis() == to.getBasis() && RoundedOf(shape, from, visit.start) &&
+        RoundedOf(shape, to, visit.end)) {
+        visit.rounded = true;
+        visit.midA = (visit.start.a + visit.end.a) * btScalar(0.5);
+        visit.midB = (visit.start.b + visit.end.b) * btScalar(0.5);
+        visit.halfTravel = (to.getOrigin() - from.getOrigin()).length() * btScalar(0.5);
+    }
     world.getBroadphase()->aabbTest(lo0, hi0, visit);
 }
 

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsTestContext.h"
@@ -323,6 +327,97 @@ TEST_F(CharacterMoverTest, APushIntoAWallStopsAtTheWall) {
     EXPECT_NEAR(m.GetTransform().Position().x, 1.5f, 0.03f) << "the wall's face is at x = 2";
     EXPECT_LT(std::abs(body.Velocity().x), 0.1f) << "the wall took the push";
 }
+
+// The mover's sweeps leave out, before any narrow phase, the shapes they cannot reach. Whatever is
+// left out must be what Bullet's own sweep would not have hit either: across a scan of targets
+// from squarely in the way to well clear of it, through the grazes in between, both find the same
+// hit at the same distance.
+struct ReachCase {
+    const char* name;
+    enum Target { Contestant, Sphere, Box } target;
+    bool down;       // the probe for ground (SweepDown) instead of a slide
+    Vec3 turn = {};  // the box's, degrees
+};
+
+class SweepReachTest : public CharacterMoverTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(SweepReachTest, SweepsFindWhatBulletsOwnSweepFindsAcrossNearMisses) {
+    const ReachCase& c = GetParam();
+    CharacterMover& m = CreateMover({0, 0, 0});
+    m.canMove = false;  // stays put through the frames that move the target
+    Transform* target = nullptr;
+    CharacterMover* other = nullptr;
+    switch (c.target) {
+        case ReachCase::Contestant:
+            other = &CreateMover({0, 0, 0}, "Other");
+            other->canMove = false;
+            target = &other->GetTransform();
+            break;
+        case ReachCase::Sphere: {
+            SceneObject& o = scene().CreateObject("Ball");
+            o.AddComponent<SphereCollider>().radius = 0.4f;
+            target = &o.transform;
+            break;
+        }
+        case ReachCase::Box:
+            target = &CreateStaticBox("Block", {}, {1, 0.8f, 1.4f}, Quat::Euler(c.turn)).GetTransform();
+            break;
+    }
+    ASSERT_TRUE(m.Prepare());
+    float r, h;
+    m.Object().GetComponent<CapsuleCollider>()->WorldSize(r, h);
+    btCapsuleShape capsule(r, h - 2 * r);
+    btSphereShape cap(r);
+    // A slide goes diagonally, so that its box is loose about it, and as far as a frame's push; the
+    // probe goes a little way down. The target stands a little off the way, from overlapping the
+    // start to well beyond reach of the end.
+    Vec3 centre = m.CapsuleCentre();
+    Vec3 dir = c.down ? Vec3::Down() : Vec3(0.6f, 0, 0.8f);
+    float length = c.down ? 0.3f : 0.4f;
+    Vec3 from = c.down ? centre - Vec3::Up() * (h * 0.5f - r) : centre;
+    Vec3 aside = (c.down ? Vec3(0.6f, 0, 0.8f) : Vec3(0.8f, 0, -0.6f)) * 0.3f;
+    const btConvexShape* shape = c.down ? static_cast<btConvexShape*>(&cap) : &capsule;
+    struct Reference : btCollisionWorld::ClosestConvexResultCallback {
+        const btCollisionObject* self;
+        Reference(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+            : ClosestConvexResultCallback(a, b), self(s) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != self && PhysicsWorld::IsSolid(o);
+        }
+    };
+    const btCollisionObject* self = m.Object().GetComponent<Rigidbody>()->BulletBody();
+    int hits = 0, misses = 0;
+    for (float offset = 0.3f; offset < 2.0f; offset += 0.004f) {
+        target->SetPosition(from + dir * offset + aside - (other ? Vec3(0, 1, 0) : Vec3::Zero()));
+        Frame();
+        if (other) other->SyncBody();
+        btTransform a(btQuaternion::getIdentity(), ToBt(from)),
+            b(btQuaternion::getIdentity(), ToBt(from + dir * length));
+        Reference ref(a.getOrigin(), b.getOrigin(), self);
+        world->BulletWorld().convexSweepTest(shape, a, b, ref);
+        CharacterMover::SweepHit hit;
+        bool found = c.down ? m.SweepDown(centre, length, hit) : m.Sweep(centre, dir * length, hit);
+        ASSERT_EQ(found, ref.hasHit()) << "offset " << offset;
+        if (!found) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        EXPECT_EQ(hit.distance, ref.m_closestHitFraction * length) << "offset " << offset;
+    }
+    EXPECT_GT(hits, 5) << "the scan starts in the way";
+    EXPECT_GT(misses, 5) << "the scan ends clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SweepReachTest,
+                         ::testing::Values(ReachCase{"ContestantSlide", ReachCase::Contestant, false},
+                                           ReachCase{"ContestantProbe", ReachCase::Contestant, true},
+                                           ReachCase{"SphereSlide", ReachCase::Sphere, false},
+                                           ReachCase{"TurnedBoxSlide", ReachCase::Box, false, {0, 35, 0}},
+                                           ReachCase{"TiltedBoxSlide", ReachCase::Box, false, {30, 45, 10}},
+                                           ReachCase{"TiltedBoxProbe", ReachCase::Box, true, {30, 45, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scramble::testing
