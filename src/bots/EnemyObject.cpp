@@ -45,7 +45,9 @@ void EnemyObject::Awake() {
     if (navMeshAgent) navMeshAgent->motor = [](const Vec3&) {};
 }
 
-bool EnemyObject::AgentEnabled() const { return navMeshAgent && navMeshAgent->IsEnabled(); }
+bool EnemyObject::AgentEnabled() const {
+    return navMeshAgent && navMeshAgent->IsEnabled();
+}
 
 void EnemyObject::Update() {
     // Before the start the bot does nothing at all: no movement, no timer.
@@ -72,7 +74,8 @@ void EnemyObject::Update() {
     if (!AgentEnabled()) {
         stallWatch = false;
         if (!simpleCharacterController) return;
-        Vec3 direction = simpleCharacterController->CameraRelativeVectorFromInput(horizontalInput, verticalInput);
+        Vec3 direction =
+            simpleCharacterController->CameraRelativeVectorFromInput(horizontalInput, verticalInput);
         simpleCharacterController->UpdateMovement(direction, dt);
         return;
     }
@@ -127,7 +130,8 @@ void EnemyObject::Navigate(float dt) {
     if (stage) stage->Rules().Arrive(*this, *stage, dt);
     // A stage rule that keeps the bot where it is would leave a stuck bot stuck: it plans its way to
     // the same point again from where it now stands, round whatever held it if the surface knows it.
-    if (stuck && AgentEnabled() && navMeshAgent->Destination() == before) navMeshAgent->SetDestination(before);
+    if (stuck && AgentEnabled() && navMeshAgent->Destination() == before)
+        navMeshAgent->SetDestination(before);
 }
 
 bool EnemyObject::Stalled(float remaining, float dt) {
@@ -142,8 +146,8 @@ bool EnemyObject::Stalled(float remaining, float dt) {
     stallClock += dt;
     // Infinity (no way known yet: off the surface, in the air) is no progress; the first finite
     // distance after it, a clear gain or a large setback starts the watch again.
-    if (std::isfinite(remaining) &&
-        (!std::isfinite(stallBest) || remaining < stallBest - kStallProgress || remaining > stallBest + kStallSetback)) {
+    if (std::isfinite(remaining) && (!std::isfinite(stallBest) || remaining < stallBest - kStallProgress ||
+                                     remaining > stallBest + kStallSetback)) {
         stallBest = remaining;
         stallClock = 0;
     }
@@ -162,7 +166,9 @@ Animator* EnemyObject::ControllerAnimator() {
     return simpleCharacterController ? simpleCharacterController->BodyAnimator() : nullptr;
 }
 
-Animator* EnemyObject::FirstActiveAnimator() const { return Object().GetComponentInChildren<Animator>(); }
+Animator* EnemyObject::FirstActiveAnimator() const {
+    return Object().GetComponentInChildren<Animator>();
+}
 
 void EnemyObject::HeadFor(const Vec3& point) {
     if (!navMeshAgent) return;

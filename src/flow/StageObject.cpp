@@ -6,9 +6,13 @@
 
 namespace scramble {
 
-void StageObject::Open() { Object().SetActive(true); }
+void StageObject::Open() {
+    Object().SetActive(true);
+}
 
-void StageObject::Close() { Object().SetActive(false); }
+void StageObject::Close() {
+    Object().SetActive(false);
+}
 
 const MinigameRules& StageObject::Rules() const {
     if (!rules || rulesName != stageName || rulesElimination != isElimination) {

@@ -131,8 +131,8 @@ constexpr btScalar kShapeReach = 0.005f;
 //  - a box (turned, such as a see-saw or a rotating bar) that the swept volume misses in the box's
 //    own frame, where the box is exact and the world box around a turned one is not.
 // Only sweeps that would find nothing are skipped, so every hit and its order stay as they were.
-void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
-               SweepCallback& cb) {
+void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from,
+               const btTransform& to, SweepCallback& cb) {
     btVector3 lo0, hi0, lo1, hi1;
     shape->getAabb(from, lo0, hi0);
     shape->getAabb(to, lo1, hi1);
@@ -181,7 +181,8 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             if (s->isCompound()) {
                 auto* compound = static_cast<const btCompoundShape*>(s);
                 for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                    if (WithinReach(compound->getChildShape(i), pose * compound->getChildTransform(i))) return true;
+                    if (WithinReach(compound->getChildShape(i), pose * compound->getChildTransform(i)))
+                        return true;
                 return false;
             }
             btVector3 olo, ohi;
@@ -194,8 +195,8 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
             if (!WithinReach(o->getCollisionShape(), o->getWorldTransform())) return true;
-            btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                *cb, 0);
+            btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), *cb, 0);
             return true;
         }
     } visit;
@@ -250,9 +251,13 @@ CharacterMover::~CharacterMover() {
         if (rb->Driver() == this) rb->SetDriver(nullptr);
 }
 
-void CharacterMover::Awake() { Attach(); }
+void CharacterMover::Awake() {
+    Attach();
+}
 
-void CharacterMover::OnEnable() { Attach(); }
+void CharacterMover::OnEnable() {
+    Attach();
+}
 
 void CharacterMover::Attach() {
     if (!capsule) capsule = Object().GetComponent<CapsuleCollider>();
@@ -314,7 +319,8 @@ bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit
     // wants anyway.
     Vec3 bottom = centre - up * std::max(0.0f, shapeHeight * 0.5f - shapeRadius);
     Vec3 delta = -up * distance;
-    btTransform from(btQuaternion::getIdentity(), ToBt(bottom)), to(btQuaternion::getIdentity(), ToBt(bottom + delta));
+    btTransform from(btQuaternion::getIdentity(), ToBt(bottom)),
+        to(btQuaternion::getIdentity(), ToBt(bottom + delta));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     SweepTest(PhysicsWorld::Current()->BulletWorld(), probe.get(), from, to, cb);
@@ -443,7 +449,8 @@ bool CharacterMover::TryStep(Vec3& centre, const Vec3& horizontal, std::vector<M
     float length = horizontal.Length();
     Vec3 dir = horizontal / length;
     float forward = length;
-    if (Sweep(at, horizontal, hit)) forward = std::max(0.0f, hit.distance - kSkin / std::max(-Dot(dir, hit.normal), 0.2f));
+    if (Sweep(at, horizontal, hit))
+        forward = std::max(0.0f, hit.distance - kSkin / std::max(-Dot(dir, hit.normal), 0.2f));
     // Still blocked at step height: a wall, not a step.
     if (forward < 1e-4f) return false;
     at += dir * forward;
@@ -491,7 +498,8 @@ Vec3 CharacterMover::Depenetrate(Vec3 centre) {
 bool CharacterMover::RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal) {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         const btCollisionObject* self;
-        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* s) : ClosestRayResultCallback(f, t), self(s) {}
+        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* s)
+            : ClosestRayResultCallback(f, t), self(s) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return o != self && PhysicsWorld::IsSolid(o);
