@@ -1,5 +1,5 @@
 #pragma once
-// Colours that tell something in a minigame (the tiles of Color Guess, the layers of the hexagon
+// Colours that tell something in a minigame (the tiles of a colour-guessing floor, the layers of the hexagon
 // floors, the gates) never tell it by colour alone: each such colour carries a symbol, drawn on
 // every surface and swatch of that colour, so that a player who cannot tell the colours apart
 // still can tell the choices apart, even in greyscale. The same colour always carries the same
