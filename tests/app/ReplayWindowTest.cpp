@@ -263,5 +263,43 @@ TEST_F(ReplayWindowTest, WatchAgainUnderARoundOfTheStatisticsAsksForThatRoundOfT
     EXPECT_TRUE(up(LevelSelectPanel::Existing())) << "the round's announcement shows";
 }
 
+// The viewer's bar and a clip's --follow name a bot by its number in the round's field: the
+// number must keep to the same bot while others go through the goal ahead of it.
+TEST(ContestantNumbers, HoldThroughARoundWhileBotsGoThroughTheGoal) {
+    Log::SetEcho(false);
+    TempDir dir;
+    AppOptions options = PlayerOptions(7, dir.Path() / "data");
+    options.headless = true;
+    options.stage = "Gate Crash";
+    GameApp app(options);
+    ASSERT_TRUE(app.Boot().Ok());
+    std::ostringstream out;
+    HeadlessRunner runner(app, out);
+    ASSERT_EQ(runner.Begin(), 0);
+    auto field = [] {
+        std::vector<SceneObject*> bots;
+        for (int number = 1; number <= WindowedRunner::FieldBots(); ++number)
+            bots.push_back(WindowedRunner::Contestant(number));
+        return bots;
+    };
+    while (runner.Watcher().CurrentScreen() != GameWatcher::Screen::Playing) ASSERT_TRUE(runner.Advance());
+    std::vector<SceneObject*> atStart = field();
+    ASSERT_GT(atStart.size(), 5u);
+    EXPECT_NE(WindowedRunner::Contestant(0), nullptr) << "the player is number 0";
+    EXPECT_EQ(WindowedRunner::Contestant(int(atStart.size()) + 1), nullptr) << "no bot past the field";
+    // Until a few bots are through, some of them ahead of others in the field's order.
+    size_t through = 0;
+    while (through < 3 && runner.Advance()) {
+        std::vector<SceneObject*> now = field();
+        ASSERT_EQ(now.size(), atStart.size()) << "the field holds through the round";
+        through = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (!now[i]) ++through;
+            EXPECT_TRUE(!now[i] || now[i] == atStart[i]) << "bot " << i + 1 << " is another bot now";
+        }
+    }
+    EXPECT_EQ(through, 3u) << "bots went through the goal";
+}
+
 }  // namespace
 }  // namespace scramble::testing
