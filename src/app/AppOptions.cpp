@@ -241,7 +241,8 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
     if (o.round > 3 && o.replayFile.empty())
         return Error{"--round takes 1, 2 or 3, not '" + roundGiven + "'"};
     if (!o.replayFile.empty() && (o.seedGiven || !o.stage.empty()))
-        return Error{"--replay plays the recorded game with its own seed and stage; leave out --seed and --stage"};
+        return Error{
+            "--replay plays the recorded game with its own seed and stage; leave out --seed and --stage"};
     if (!o.stage.empty() && o.games != 1) return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
     if (o.overview && (o.screenshot.empty() || o.stage.empty())) return Error{"--overview goes with --screenshot --stage"};

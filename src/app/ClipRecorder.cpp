@@ -171,9 +171,9 @@ int ClipRecorder::Run() {
             }
             for (size_t i = 0; i < watcher.Rounds().size() && !isRecording; ++i)
                 if (const RoundRecord& done = watcher.Rounds()[i]; isAsked(done, i + 1)) {
-                    std::fprintf(stderr,
-                                 "scramble: round %d of %s lasted only %.1f s; ask for a span within it\n",
-                                 source.RoundNumber(done, int(i + 1)), source.Describe().c_str(), done.seconds);
+                    std::fprintf(
+                        stderr, "scramble: round %d of %s lasted only %.1f s; ask for a span within it\n",
+                        source.RoundNumber(done, int(i + 1)), source.Describe().c_str(), done.seconds);
                     return 2;
                 }
             if (!isRecording) continue;

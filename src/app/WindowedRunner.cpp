@@ -286,7 +286,8 @@ int WindowedRunner::Watch(ReplayPlayer& player, int startRound) {
 void WindowedRunner::Follow(int number) {
     viewer.follow = number;
     // Every bot is a "Bot": they go by their number in the field, the one a clip's --follow takes.
-    viewer.note = number == 0 ? std::string("Following the player") : "Following bot " + std::to_string(number);
+    viewer.note =
+        number == 0 ? std::string("Following the player") : "Following bot " + std::to_string(number);
     viewer.noteUntil = wallClock + 2;
 }
 
@@ -329,8 +330,8 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
         for (int number = 0; number <= FieldBots(); ++number) {
             SceneObject* contestant = Contestant(number);
             if (!contestant) continue;
-            Vec3 local =
-                camera->Object().transform.InverseTransformPoint(contestant->transform.Position() + Vec3{0, 1, 0});
+            Vec3 local = camera->Object().transform.InverseTransformPoint(contestant->transform.Position() +
+                                                                          Vec3{0, 1, 0});
             if (local.z <= camera->nearClip) continue;
             float f = 1.0f / std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
             float sx = w * 0.5f + local.x / local.z * f * h * 0.5f;

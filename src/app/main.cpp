@@ -26,7 +26,8 @@ struct WatchAgain {
 };
 
 [[maybe_unused]] int RefuseClip() {
-    std::fprintf(stderr, "scramble: --clip renders with the windowed front end, which this build leaves out\n");
+    std::fprintf(stderr,
+                 "scramble: --clip renders with the windowed front end, which this build leaves out\n");
     return 2;
 }
 

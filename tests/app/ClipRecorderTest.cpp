@@ -47,8 +47,8 @@ protected:
         AppOptions booting = options;
         if (replay) {
             // Each playback starts from the saved data the recorded game began with.
-            auto played =
-                ReplayPlayer::OptionsFor(*replay, options, dir.Path() / ("played-" + options.clip.stem().string()));
+            auto played = ReplayPlayer::OptionsFor(*replay, options,
+                                                   dir.Path() / ("played-" + options.clip.stem().string()));
             if (!played) return r.errors = played.Message(), r;
             booting = played.Value();
         }

@@ -282,8 +282,8 @@ TEST_P(ForeignReplay, IsRefusedWithStatus2AndAMessage) {
     // (refused before anything renders).
     std::filesystem::path clip = dir.Path() / "clip.mp4";
     for (const std::string& way : {std::string("--headless"), "--clip '" + clip.string() + "'"}) {
-        std::string command = std::string("'") + SCRAMBLE_PROGRAM + "' --replay '" + file.string() + "' " + way +
-                              " --data-dir '" + (dir.Path() / "data").string() + "' 2>&1 >/dev/null";
+        std::string command = std::string("'") + SCRAMBLE_PROGRAM + "' --replay '" + file.string() + "' " +
+                              way + " --data-dir '" + (dir.Path() / "data").string() + "' 2>&1 >/dev/null";
         auto [printed, status] = RunCommand(command);
         EXPECT_EQ(status, 2) << way << ": " << printed;
         EXPECT_NE(printed.find("scramble: cannot play the replay: "), std::string::npos) << printed;
