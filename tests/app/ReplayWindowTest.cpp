@@ -13,10 +13,12 @@
 #include "PlayerOptions.h"
 #include "SdlEvents.h"
 #include "app/Autopilot.h"
+#include "app/ClipRecorder.h"
 #include "app/GameInterface.h"
 #include "app/HeadlessRunner.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
+#include "app/SeededClipSource.h"
 #include "app/StateHash.h"
 #include "app/WindowedRunner.h"
 #include "costumes/CostumeManager.h"
@@ -213,6 +215,31 @@ TEST_F(ReplayWindowTest, AGameAtTheWindowPlaysBackToItsStateHashHeadlessAndInThe
         }
         ASSERT_TRUE(player.AtEnd());
         EXPECT_GT(window.Viewing().follow, 0) << "the camera follows a bot";
+        EXPECT_EQ(StateHash(played.GetEngine()), recorded);
+    }
+    {
+        SCOPED_TRACE("clip");
+        // A span of the race past the recording's end: the clip stops with the recording, the
+        // window's rules played around each frame as at the window.
+        AppOptions base = PlayerOptions(1, {});
+        base.clip = dir.Path() / "race.mp4";
+        base.clipFrom = 1, base.clipTo = 30;
+        base.width = 160, base.height = 96;
+        base.follow = "bot 2", base.followBot = 2;
+        auto options = ReplayPlayer::OptionsFor(replay.Value(), base, dir.Path() / "clip");
+        ASSERT_TRUE(options.Ok()) << options.Message();
+        GameApp played(options.Value());
+        ASSERT_TRUE(played.Boot().Ok());
+        ReplayPlayer player(played, replay.Value());
+        SeededClipSource source(played);
+        source.PlayBack(player, 1);
+        ClipRecorder recorder(played, source);
+        ::testing::internal::CaptureStderr();
+        int status = recorder.Run();
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << errors;
+        EXPECT_NE(errors.find("the game ended"), std::string::npos) << errors;
+        EXPECT_TRUE(player.AtEnd());
         EXPECT_EQ(StateHash(played.GetEngine()), recorded);
     }
 }
