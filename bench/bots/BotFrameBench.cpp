@@ -67,9 +67,12 @@ struct Course {
 
     explicit Course(int bots) {
         Log::SetEcho(false);
-        testing::WriteFile(assets.Path(), "Managers/StageManager.json", R"({"components": [{"type": "StageManager"}]})");
-        testing::WriteFile(assets.Path(), "Managers/EnemyManager.json", R"({"components": [{"type": "EnemyManager"}]})");
-        testing::WriteFile(assets.Path(), "Managers/ObjectManager.json", R"({"components": [{"type": "ObjectManager"}]})");
+        testing::WriteFile(assets.Path(), "Managers/StageManager.json",
+                           R"({"components": [{"type": "StageManager"}]})");
+        testing::WriteFile(assets.Path(), "Managers/EnemyManager.json",
+                           R"({"components": [{"type": "EnemyManager"}]})");
+        testing::WriteFile(assets.Path(), "Managers/ObjectManager.json",
+                           R"({"components": [{"type": "ObjectManager"}]})");
         std::filesystem::create_directories(assets.Path() / "Characters");
         std::filesystem::copy_file(std::filesystem::path(SCRAMBLE_SOURCE_ASSETS) / "Characters/Bot.json",
                                    assets.Path() / "Characters/Bot.json");
@@ -116,7 +119,8 @@ struct Course {
             SceneObject& body = scene.CreateObject("Body", &o.transform);
             body.AddComponent<Animator>();
             bot->currentBody = &body;
-            o.transform.SetPosition({random.Range(1.0f, kSide * kTile - 1), 0, random.Range(1.0f, kSide * kTile - 1)});
+            o.transform.SetPosition(
+                {random.Range(1.0f, kSide * kTile - 1), 0, random.Range(1.0f, kSide * kTile - 1)});
             bot->canCancelNavMesh = false;
             bot->HeadFor({random.Range(1.0f, kSide * kTile - 1), 0, random.Range(1.0f, kSide * kTile - 1)});
             EnemyManager::Instance()->enemyList.emplace_back(bot);

@@ -119,7 +119,8 @@ std::filesystem::path ArenaAssets() {
     fs::remove_all(root);
     fs::create_directories(root / "Managers");
     for (const auto& entry : fs::directory_iterator(SCRAMBLE_SOURCE_ASSETS))
-        if (entry.path().filename() != "Managers") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        if (entry.path().filename() != "Managers")
+            fs::create_directory_symlink(entry.path(), root / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(fs::path(SCRAMBLE_SOURCE_ASSETS) / "Managers"))
         if (entry.path().filename() != "StageManager.json")
             fs::create_symlink(entry.path(), root / "Managers" / entry.path().filename());
@@ -153,14 +154,16 @@ struct Arena {
         scene.CreateObject("CamyTest");
 
         SceneObject& stage = scene.CreateObject("Arena");
-        auto& floor = *engine->Templates().Instantiate("Obstacles/DisappearPlatform", &stage.transform).Value();
+        auto& floor =
+            *engine->Templates().Instantiate("Obstacles/DisappearPlatform", &stage.transform).Value();
         // A plain floor: the platform's look and collider without its trapdoor.
         floor.transform.SetLocalScale({40, 0.5f, 40});
         floor.transform.SetPosition({0, -0.25f, 0});
         for (auto& c : floor.Components())
             if (c->Kind() && c->Kind()->name == "DisappearPlatformObject") c->SetEnabled(false);
 
-        SceneObject& summoner = *engine->Templates().Instantiate("Obstacles/BombSummoner", &stage.transform).Value();
+        SceneObject& summoner =
+            *engine->Templates().Instantiate("Obstacles/BombSummoner", &stage.transform).Value();
         summoner.transform.SetPosition({0, 15, 0});
         // Made after the summoner, so that it counts the summoner's drop of the same frame.
         keeper = &scene.CreateObject("Bomb Keeper").AddComponent<BombKeeper>();
@@ -171,7 +174,8 @@ struct Arena {
             keeper->bombs.emplace_back(keeper->Place(size_t(i)));
         }
         for (int i = 0; i < 10; ++i) {
-            SceneObject& hammer = *engine->Templates().Instantiate("Obstacles/Hammer", &stage.transform).Value();
+            SceneObject& hammer =
+                *engine->Templates().Instantiate("Obstacles/Hammer", &stage.transform).Value();
             hammer.transform.SetPosition({float(i % 5) * 7 - 14, 0.6f, i < 5 ? 16.0f : -16.0f});
         }
 
@@ -204,7 +208,8 @@ void BM_BombArenaFrame(benchmark::State& state) {
     state.counters["objects"] = double(arena.engine->GetScene().ObjectCount());
     state.counters["live_min"] = keeper.liveMin;
     state.counters["live_max"] = keeper.liveMax;
-    state.counters["blasts_per_s"] = seconds > 0 ? double(keeper.blasts + keeper.SpentDrops() - blastsBefore) / seconds : 0;
+    state.counters["blasts_per_s"] =
+        seconds > 0 ? double(keeper.blasts + keeper.SpentDrops() - blastsBefore) / seconds : 0;
 }
 BENCHMARK(BM_BombArenaFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -104,15 +104,16 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             std::string given = argv[++i];
             // An unset variable in a script gives an empty value; read as "not given", it would
             // send a test's saves into the player's own data folder.
-            if (given.empty()) return Error{std::string(a) + " takes " + std::string(what) + ", not an empty value"};
+            if (given.empty())
+                return Error{std::string(a) + " takes " + std::string(what) + ", not an empty value"};
             return given;
         };
         auto bad = [&](const std::string& v, std::string_view what) {
             return Error{std::string(a) + " takes " + std::string(what) + ", not '" + v + "'"};
         };
-#define SCRAMBLE_VALUE(what)            \
-    auto v = value(what);               \
-    if (!v) return Error{v.Message()};  \
+#define SCRAMBLE_VALUE(what)           \
+    auto v = value(what);              \
+    if (!v) return Error{v.Message()}; \
     const std::string& s = v.Value();
         if (a == "--headless") {
             o.headless = true;
@@ -136,7 +137,8 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             SCRAMBLE_VALUE("a number of seconds");
             double d;
             if (!ParseNumber(s, d) || d <= 0 || d > AppOptions::kMaxSeconds)
-                return bad(s, "a positive number of seconds up to " + std::to_string(int(AppOptions::kMaxSeconds)));
+                return bad(
+                    s, "a positive number of seconds up to " + std::to_string(int(AppOptions::kMaxSeconds)));
             o.seconds = d;
         } else if (a == "--at") {
             SCRAMBLE_VALUE("a number of seconds");
@@ -178,7 +180,8 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
         } else if (a == "--ad-cap") {
             SCRAMBLE_VALUE("a number of seconds");
             double d;
-            if (!ParseNumber(s, d) || !std::isfinite(d) || d < 0) return bad(s, "a number of seconds, 0 or more");
+            if (!ParseNumber(s, d) || !std::isfinite(d) || d < 0)
+                return bad(s, "a number of seconds, 0 or more");
             o.adCapSeconds = d;
         } else if (a == "--replay") {
             SCRAMBLE_VALUE("a replay file");
@@ -215,8 +218,10 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             size_t x = s.find('x');
             if (x == std::string::npos || !ParseNumber(std::string_view(s).substr(0, x), o.width) ||
                 !ParseNumber(std::string_view(s).substr(x + 1), o.height) || o.width < AppOptions::kMinSide ||
-                o.height < AppOptions::kMinSide || o.width > AppOptions::kMaxSide || o.height > AppOptions::kMaxSide)
-                return bad(s, "a size such as 1280x720, each side from " + std::to_string(AppOptions::kMinSide) + " to " +
+                o.height < AppOptions::kMinSide || o.width > AppOptions::kMaxSide ||
+                o.height > AppOptions::kMaxSide)
+                return bad(s, "a size such as 1280x720, each side from " +
+                                  std::to_string(AppOptions::kMinSide) + " to " +
                                   std::to_string(AppOptions::kMaxSide));
         } else {
             return Error{"unknown argument '" + std::string(a) + "' (see --help)"};
@@ -243,9 +248,11 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
     if (!o.replayFile.empty() && (o.seedGiven || !o.stage.empty()))
         return Error{
             "--replay plays the recorded game with its own seed and stage; leave out --seed and --stage"};
-    if (!o.stage.empty() && o.games != 1) return Error{"--stage plays one round of one game; leave out --games"};
+    if (!o.stage.empty() && o.games != 1)
+        return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};
-    if (o.overview && (o.screenshot.empty() || o.stage.empty())) return Error{"--overview goes with --screenshot --stage"};
+    if (o.overview && (o.screenshot.empty() || o.stage.empty()))
+        return Error{"--overview goes with --screenshot --stage"};
     if (!o.screenshot.empty() && !CanWrite(o.screenshot))
         return Error{"--screenshot cannot write '" + o.screenshot.string() +
                      "' (check that its folder exists and may be written)"};

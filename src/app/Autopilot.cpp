@@ -212,13 +212,20 @@ void Autopilot::LearnCourse(Engine& engine, StageObject& stage) {
     for (HexagonObject* hex : root.GetComponentsInChildren<HexagonObject>()) hexagons.emplace_back(hex);
     hammers.clear();
     for (HammerObject* hammer : root.GetComponentsInChildren<HammerObject>()) hammers.emplace_back(hammer);
-    if (coins) plan = Plan::Coins;
-    else if (daisy) plan = Plan::Daisy;
-    else if (!pathTiles.empty()) plan = Plan::HiddenPath;
-    else if (matchFloor) plan = Plan::MatchFloor;
-    else if (!hexagons.empty()) plan = Plan::HexFloor;
-    else if (stage.isElimination) plan = Plan::Arena;
-    else plan = Plan::Race;
+    if (coins)
+        plan = Plan::Coins;
+    else if (daisy)
+        plan = Plan::Daisy;
+    else if (!pathTiles.empty())
+        plan = Plan::HiddenPath;
+    else if (matchFloor)
+        plan = Plan::MatchFloor;
+    else if (!hexagons.empty())
+        plan = Plan::HexFloor;
+    else if (stage.isElimination)
+        plan = Plan::Arena;
+    else
+        plan = Plan::Race;
 
     pathRows.clear();
     for (const auto& tile : pathTiles) {
@@ -301,14 +308,17 @@ void Autopilot::WatchHiddenPath() {
         TipToeObject* tile = ref.Get();
         MeshRenderer* renderer = tile ? tile->meshRenderer.Get() : nullptr;
         if (!renderer) continue;
-        if (!renderer->IsEnabled()) seenFalse.insert(tile);
-        else if (tile->solidMaterial && renderer->sharedMaterial == tile->solidMaterial) seenSolid.insert(tile);
+        if (!renderer->IsEnabled())
+            seenFalse.insert(tile);
+        else if (tile->solidMaterial && renderer->sharedMaterial == tile->solidMaterial)
+            seenSolid.insert(tile);
     }
 }
 
 int Autopilot::PathRowOf(float along) const {
     if (pathRows.empty()) return -1;
-    float spacing = pathRows.size() > 1 ? (pathRows.back() - pathRows.front()) / float(pathRows.size() - 1) : 3;
+    float spacing =
+        pathRows.size() > 1 ? (pathRows.back() - pathRows.front()) / float(pathRows.size() - 1) : 3;
     if (along < pathRows.front() - spacing * 0.5f) return -1;
     if (along > pathRows.back() + spacing * 0.5f) return int(pathRows.size());
     int nearest = 0;
@@ -332,8 +342,9 @@ bool Autopilot::HiddenPathTarget(const Vec3& position, double now, Vec3& target)
 
     const TipToeObject* best = nullptr;
     for (const auto& ref : pathTiles)
-        if (TipToeObject* tile = ref.Get(); tile && seenSolid.count(tile) &&
-                                            PathRowOf(Dot(tile->Object().transform.Position(), courseForward)) == next)
+        if (TipToeObject* tile = ref.Get();
+            tile && seenSolid.count(tile) &&
+            PathRowOf(Dot(tile->Object().transform.Position(), courseForward)) == next)
             if (!best || lateral(*tile) < lateral(*best)) best = tile;
     if (best) {
         pathWaitSince = -1;
@@ -353,8 +364,9 @@ bool Autopilot::HiddenPathTarget(const Vec3& position, double now, Vec3& target)
         }
         float bestScore = std::numeric_limits<float>::max();
         for (const auto& ref : pathTiles)
-            if (TipToeObject* tile = ref.Get(); tile && !seenFalse.count(tile) &&
-                                                PathRowOf(Dot(tile->Object().transform.Position(), courseForward)) == next)
+            if (TipToeObject* tile = ref.Get();
+                tile && !seenFalse.count(tile) &&
+                PathRowOf(Dot(tile->Object().transform.Position(), courseForward)) == next)
                 if (float score = lateral(*tile) + Draw(0, 3.5f); score < bestScore) {
                     bestScore = score;
                     pathGuess = tile;
@@ -490,7 +502,8 @@ Vec3 Autopilot::ArenaSpot(Engine& engine, const Vec3& position, double now) {
     };
     std::vector<Blast> blasts;
     for (BombObject* bomb : root.GetComponentsInChildren<BombObject>())
-        blasts.push_back({bomb->GetTransform().Position(), bomb->bombRadius * 0.7f, bomb->hasExploded ? 10.0f : 4.0f});
+        blasts.push_back(
+            {bomb->GetTransform().Position(), bomb->bombRadius * 0.7f, bomb->hasExploded ? 10.0f : 4.0f});
     for (HammerObject* hammer : root.GetComponentsInChildren<HammerObject>())
         if (hammer->GetTransform().Position().y > position.y - 1.5f)
             blasts.push_back({hammer->GetTransform().Position(), HammerObject::kRadius, 6});
@@ -523,16 +536,19 @@ Vec3 Autopilot::ArenaSpot(Engine& engine, const Vec3& position, double now) {
                 Footprint later = block.box;
                 later.centre = later.centre + block.velocity * t;
                 float d = DistanceToFootprint(later, spot.position);
-                danger = std::max(danger, (1.0f - 0.5f * t / kBlockLookAhead) * std::clamp(1.0f - d / 1.5f, 0.0f, 1.0f));
+                danger = std::max(
+                    danger, (1.0f - 0.5f * t / kBlockLookAhead) * std::clamp(1.0f - d / 1.5f, 0.0f, 1.0f));
             }
             s += 8.0f * danger;
         }
         for (const Blast& blast : blasts)
-            s += blast.weight * std::clamp(1.0f - FlatDistance(blast.at, spot.position) / blast.radius, 0.0f, 1.0f);
+            s += blast.weight *
+                 std::clamp(1.0f - FlatDistance(blast.at, spot.position) / blast.radius, 0.0f, 1.0f);
         for (const Vec3& bot : crowd)
             s += std::clamp(1.0f - FlatDistance(bot, spot.position) / 2.5f, 0.0f, 1.0f);
         for (const Sweep& sweep : sweeps)
-            s += 3.0f * std::clamp((sweep.reach + 1.5f - FlatDistance(sweep.pivot, spot.position)) / 1.5f, 0.0f, 1.0f);
+            s += 3.0f * std::clamp((sweep.reach + 1.5f - FlatDistance(sweep.pivot, spot.position)) / 1.5f,
+                                   0.0f, 1.0f);
         return s;
     };
 
@@ -644,7 +660,8 @@ Vec3 Autopilot::Heading(Engine& engine, const Vec3& position, double now) {
             if (HiddenPathTarget(position, now, target)) return Towards(position, target, now, 0.4f);
             return Towards(position, RaceTarget(position), now, 0);
         case Plan::MatchFloor:
-            if (MatchTarget(position, target)) return Towards(position, target, now, matchChoice ? 0.45f : 1.5f);
+            if (MatchTarget(position, target))
+                return Towards(position, target, now, matchChoice ? 0.45f : 1.5f);
             return {};
         case Plan::HexFloor:
             if (HexTarget(engine, position, target)) return Towards(position, target, now, 0.3f);

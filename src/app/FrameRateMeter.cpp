@@ -15,7 +15,9 @@ void FrameRateMeter::AddFrame(float seconds) {
     }
 }
 
-float FrameRateMeter::FramesPerSecond() const { return total > 0 ? float(double(frames.size()) / total) : 0; }
+float FrameRateMeter::FramesPerSecond() const {
+    return total > 0 ? float(double(frames.size()) / total) : 0;
+}
 
 float FrameRateMeter::SlowestMilliseconds() const {
     return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()) * 1000;

@@ -26,7 +26,9 @@ void GameInterface::OpenAudio() {
     if (!mixer.Open(error)) Log::Diag("audio", error + "; the game runs without sound");
 }
 
-void GameInterface::HandlePointer(const PointerEvent& event) { ui.HandlePointer(event); }
+void GameInterface::HandlePointer(const PointerEvent& event) {
+    ui.HandlePointer(event);
+}
 
 void GameInterface::BeforeFrame() {
     if (isPlayingRules) rules.BeforeFrame();
@@ -68,7 +70,8 @@ void GameInterface::RenderStagePicture(Scene& scene) {
     renderer->PhotographSubtree(scene, stage->Object(), image->sprite.id, kPictureWidth, kPictureHeight);
 }
 
-void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt) {
+void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height,
+                         float dt) {
     RenderStagePicture(scene);
     ui.BeginFrame(width, height, dt);
     ControlPanel* controls = ControlPanel::Existing();

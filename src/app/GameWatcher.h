@@ -7,8 +7,8 @@
 // not change the order in which the game brings them into being.
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -12,12 +12,12 @@
 #include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
 #include "flow/panels/CountdownPanel.h"
+#include "flow/panels/EliminatePanel.h"
 #include "flow/panels/GameStatsPanel.h"
 #include "flow/panels/JoiningPanel.h"
 #include "flow/panels/LevelSelectPanel.h"
 #include "flow/panels/MainMenuPanel.h"
 #include "flow/panels/PausePanel.h"
-#include "flow/panels/EliminatePanel.h"
 #include "flow/panels/QualifiedPanel.h"
 #include "flow/panels/RankPanel.h"
 #include "flow/panels/RoundOverPanel.h"
@@ -36,7 +36,8 @@ namespace {
 std::string Squeezed(std::string_view s) {
     std::string out;
     for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -73,10 +74,9 @@ ScreenDirector::ScreenDirector(Engine& engine) : engine(engine) {}
 
 const std::vector<std::string>& ScreenDirector::ScreenNames() {
     static const std::vector<std::string> names{
-        "menu",     "language",  "review",    "banner",     "settings", "store",  "price",    "bought",
-        "rewarded",
-        "joining",  "interstitial", "announce", "countdown", "play",   "qualified", "eliminated",
-        "roundover", "lineup",   "champion",  "stats",      "pause"};
+        "menu",      "language",   "review",    "banner",       "settings", "store",     "price",
+        "bought",    "rewarded",   "joining",   "interstitial", "announce", "countdown", "play",
+        "qualified", "eliminated", "roundover", "lineup",       "champion", "stats",     "pause"};
     return names;
 }
 
@@ -104,7 +104,8 @@ bool ScreenDirector::PlayUntil(const std::function<bool()>& done, double limit) 
 
 void ScreenDirector::DismissCards() {
     if (OfflineAdNetwork* ads = Ads(engine); ads && ads->IsPresenting()) ads->ClosePresented();
-    if (OfflineReviewProvider* review = Review(engine); review && review->IsPromptShown()) review->AnswerPrompt(false);
+    if (OfflineReviewProvider* review = Review(engine); review && review->IsPromptShown())
+        review->AnswerPrompt(false);
 }
 
 void ScreenDirector::Play(double seconds) {
@@ -239,7 +240,8 @@ Expected<bool> ScreenDirector::ReachCountdown() {
 Expected<bool> ScreenDirector::ReachStageMoment(double seconds) {
     auto started = [] {
         StageManager* s = StageManager::Existing();
-        return s && s->hasStarted && s->currentStageObject.Get() && Up<ControlPanel>() && !Up<CountdownPanel>();
+        return s && s->hasStarted && s->currentStageObject.Get() && Up<ControlPanel>() &&
+               !Up<CountdownPanel>();
     };
     // A stage already running plays on from where it is.
     if (!started())
@@ -249,7 +251,9 @@ Expected<bool> ScreenDirector::ReachStageMoment(double seconds) {
     return true;
 }
 
-Expected<bool> ScreenDirector::ReachPlay() { return ReachStageMoment(4.0); }
+Expected<bool> ScreenDirector::ReachPlay() {
+    return ReachStageMoment(4.0);
+}
 
 void ScreenDirector::FillQuota(bool withPlayer) {
     RankManager* rank = RankManager::Instance();
@@ -302,7 +306,8 @@ Expected<bool> ScreenDirector::ReachEliminated() {
         // The field fills the qualifying places before the avatar gets home.
         FillQuota(false);
     }
-    if (!PlayUntil([] { return Up<EliminatePanel>(); }, 2)) return Error{"the eliminated notice never showed"};
+    if (!PlayUntil([] { return Up<EliminatePanel>(); }, 2))
+        return Error{"the eliminated notice never showed"};
     Play(0.5);
     return true;
 }
@@ -335,7 +340,8 @@ Expected<bool> ScreenDirector::ReachLanguage() {
     LanguagePanel* panel = LanguagePanel::Instance();
     if (!panel) return Error{"the game has no regional panel"};
     panel->Open();
-    if (!PlayUntil([] { return Up<LanguagePanel>(); }, 1)) return Error{"a region is saved already: the panel stays closed"};
+    if (!PlayUntil([] { return Up<LanguagePanel>(); }, 1))
+        return Error{"a region is saved already: the panel stays closed"};
     Play(0.3);
     return true;
 }
@@ -347,7 +353,8 @@ Expected<bool> ScreenDirector::ReachReview() {
     if (!rate || !review) return Error{"the game has no review prompt"};
     keepCards = true;
     rate->ShowRate();
-    if (!PlayUntil([review] { return review->IsPromptShown(); }, 5)) return Error{"the review prompt never showed"};
+    if (!PlayUntil([review] { return review->IsPromptShown(); }, 5))
+        return Error{"the review prompt never showed"};
     Play(0.3);
     return true;
 }
@@ -364,7 +371,8 @@ Expected<bool> ScreenDirector::ReachBanner() {
 Expected<bool> ScreenDirector::ReachOverlay(std::string_view screen) {
     OfflineAdNetwork* ads = Ads(engine);
     if (!ads) return Error{"the game has no ad network"};
-    if (!PlayUntil([ads] { return ads->IsPresenting(); }, 3)) return Error{"the " + std::string(screen) + " never showed"};
+    if (!PlayUntil([ads] { return ads->IsPresenting(); }, 3))
+        return Error{"the " + std::string(screen) + " never showed"};
     // Part of the count-down has run.
     Play(1.5);
     return true;
@@ -399,7 +407,8 @@ Expected<bool> ScreenDirector::ReachChampion() {
 
 Expected<bool> ScreenDirector::ReachStats() {
     if (auto r = ReachChampion(); !r) return r;
-    if (!PlayUntil([] { return Up<GameStatsPanel>(); }, 6)) return Error{"the statistics screen never opened"};
+    if (!PlayUntil([] { return Up<GameStatsPanel>(); }, 6))
+        return Error{"the statistics screen never opened"};
     Play(0.8);
     return true;
 }

@@ -11,10 +11,10 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ScreenDirector.h"
-#include "flow/StageManager.h"
-#include "flow/StageObject.h"
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
+#include "flow/StageManager.h"
+#include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
 #include "flow/panels/GameStatsPanel.h"
 #include "platform/core/Log.h"
@@ -147,7 +147,8 @@ Image WindowedRunner::Capture(int width, int height, bool overview) {
     if (StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr) {
         SceneObject& root = stage->Object();
         ui->ApplyPalette();
-        renderer->RenderSubtree(scene, root, renderer->OverviewPose(scene, root, float(width) / float(height)), width,
+        renderer->RenderSubtree(scene, root,
+                                renderer->OverviewPose(scene, root, float(width) / float(height)), width,
                                 height, shot->DrawFramebuffer());
     } else {
         Draw(shot->DrawFramebuffer(), width, height, ScreenDirector::kFrameTime);
@@ -182,7 +183,8 @@ int WindowedRunner::Screenshot() {
     Capture(o.width, o.height);
     Image image = Capture(o.width, o.height, o.overview);
     if (image.Empty()) {
-        std::fprintf(stderr, "scramble: the driver refused an offscreen picture of %dx%d\n", o.width, o.height);
+        std::fprintf(stderr, "scramble: the driver refused an offscreen picture of %dx%d\n", o.width,
+                     o.height);
         return 4;
     }
     std::string error;

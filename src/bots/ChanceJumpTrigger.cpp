@@ -13,6 +13,8 @@ void ChanceJumpTrigger::OnTriggerEnter(Collider& other) {
     if (auto* bot = entering.GetComponentInParent<EnemyObject>()) bot->ChanceJump();
 }
 
-void ChanceJumpTrigger::Register(ComponentRegistry& r) { r.Register<ChanceJumpTrigger>("ChanceJumpTrigger"); }
+void ChanceJumpTrigger::Register(ComponentRegistry& r) {
+    r.Register<ChanceJumpTrigger>("ChanceJumpTrigger");
+}
 
 }  // namespace scramble

@@ -81,7 +81,10 @@ void EnemyManager::RespawnEnemies() {
     if (stage) lastStageWasElimination = stage->isElimination;
     // Bots come into being on the joining screen, before any course exists: their forward input has
     // to follow the course they are placed on now.
-    SceneObject* courseAxis = stage ? stage->GetTransform().Find("CamyTest") ? &stage->GetTransform().Find("CamyTest")->Object() : nullptr : nullptr;
+    SceneObject* courseAxis = stage ? stage->GetTransform().Find("CamyTest")
+                                          ? &stage->GetTransform().Find("CamyTest")->Object()
+                                          : nullptr
+                                    : nullptr;
     for (const Ref<EnemyObject>& entry : std::vector<Ref<EnemyObject>>(enemyList)) {
         EnemyObject* bot = entry.Get();
         if (!bot || !bot->Object().ActiveInHierarchy()) continue;
@@ -91,7 +94,8 @@ void EnemyManager::RespawnEnemies() {
             body->collisionDetection = CollisionDetectionMode::Continuous;
         }
         bot->GetTransform().SetRotation(Quat());
-        if (courseAxis && bot->simpleCharacterController) bot->simpleCharacterController->cameraTransform = courseAxis;
+        if (courseAxis && bot->simpleCharacterController)
+            bot->simpleCharacterController->cameraTransform = courseAxis;
         if (first) {
             bot->Checkpoint(*first);
             bot->Respawn();

@@ -26,7 +26,9 @@ namespace scramble {
 
 namespace {
 /// -1, 0 or 1, each equally likely.
-float Direction(Random& random) { return float(random.Range(-1, 2)); }
+float Direction(Random& random) {
+    return float(random.Range(-1, 2));
+}
 
 /// The stage being played, or nullptr between stages.
 StageObject* CurrentStage() {
@@ -53,7 +55,9 @@ void EnemyObject::Awake() {
     if (navMeshAgent) navMeshAgent->motor = [](const Vec3&) {};
 }
 
-bool EnemyObject::AgentEnabled() const { return navMeshAgent && navMeshAgent->IsEnabled(); }
+bool EnemyObject::AgentEnabled() const {
+    return navMeshAgent && navMeshAgent->IsEnabled();
+}
 
 void EnemyObject::Update() {
     // Before the start the bot does nothing at all: no movement, no timer.
@@ -80,7 +84,8 @@ void EnemyObject::Update() {
     if (!AgentEnabled()) {
         stallWatch = false;
         if (!simpleCharacterController) return;
-        Vec3 direction = simpleCharacterController->CameraRelativeVectorFromInput(horizontalInput, verticalInput);
+        Vec3 direction =
+            simpleCharacterController->CameraRelativeVectorFromInput(horizontalInput, verticalInput);
         simpleCharacterController->UpdateMovement(direction, dt);
         return;
     }
@@ -136,7 +141,8 @@ void EnemyObject::Navigate(float dt) {
     ArriveUnderNavigation(dt);
     // A stage rule that keeps the bot where it is would leave a stuck bot stuck: it plans its way to
     // the same point again from where it now stands, round whatever held it if the surface knows it.
-    if (stuck && AgentEnabled() && navMeshAgent->Destination() == before) navMeshAgent->SetDestination(before);
+    if (stuck && AgentEnabled() && navMeshAgent->Destination() == before)
+        navMeshAgent->SetDestination(before);
 }
 
 bool EnemyObject::Stalled(float remaining, float dt) {
@@ -151,8 +157,8 @@ bool EnemyObject::Stalled(float remaining, float dt) {
     stallClock += dt;
     // Infinity (no way known yet: off the surface, in the air) is no progress; the first finite
     // distance after it, a clear gain or a large setback starts the watch again.
-    if (std::isfinite(remaining) &&
-        (!std::isfinite(stallBest) || remaining < stallBest - kStallProgress || remaining > stallBest + kStallSetback)) {
+    if (std::isfinite(remaining) && (!std::isfinite(stallBest) || remaining < stallBest - kStallProgress ||
+                                     remaining > stallBest + kStallSetback)) {
         stallBest = remaining;
         stallClock = 0;
     }
@@ -192,7 +198,9 @@ void EnemyObject::ArriveUnderNavigation(float dt) {
         }
         if (floor->matchGroundObjects.empty()) return;
         MatchGroundObject* tile = Technical::RandomIndex(floor->matchGroundObjects).Get();
-        if (tile) navMeshAgent->SetDestination(Contestants::RandomPointOf(tile->GetTransform(), kMatchArrivalFraction));
+        if (tile)
+            navMeshAgent->SetDestination(
+                Contestants::RandomPointOf(tile->GetTransform(), kMatchArrivalFraction));
         return;
     }
     if (name == Constants::Minigame12Name) {
@@ -227,7 +235,9 @@ Animator* EnemyObject::ControllerAnimator() {
     return simpleCharacterController->animator.Get();
 }
 
-Animator* EnemyObject::FirstActiveAnimator() const { return Object().GetComponentInChildren<Animator>(); }
+Animator* EnemyObject::FirstActiveAnimator() const {
+    return Object().GetComponentInChildren<Animator>();
+}
 
 void EnemyObject::HeadFor(const Vec3& point) {
     if (!navMeshAgent) return;

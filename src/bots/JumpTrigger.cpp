@@ -33,7 +33,8 @@ void JumpTrigger::OnDestroy() {
     EnemyManager* roster = EnemyManager::Existing();
     if (!roster) return;
     for (const Ref<EnemyObject>& entry : roster->enemyList)
-        if (EnemyObject* bot = entry.Get(); bot && bot->seeSawObjects == &seeSawObjects) bot->seeSawObjects = nullptr;
+        if (EnemyObject* bot = entry.Get(); bot && bot->seeSawObjects == &seeSawObjects)
+            bot->seeSawObjects = nullptr;
 }
 
 void JumpTrigger::Register(ComponentRegistry& r) {

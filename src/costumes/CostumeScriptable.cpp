@@ -5,7 +5,8 @@
 namespace scramble {
 
 bool FieldCodec<CostumeScriptable>::Decode(const Json& j, DecodeContext& ctx, CostumeScriptable& out) {
-    if (!j.is_object()) return ctx.error = std::string("expected a costume record, got ") + JsonTypeName(j), false;
+    if (!j.is_object())
+        return ctx.error = std::string("expected a costume record, got ") + JsonTypeName(j), false;
     CostumeScriptable record;
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = true;
@@ -17,7 +18,8 @@ bool FieldCodec<CostumeScriptable>::Decode(const Json& j, DecodeContext& ctx, Co
         else if (it.key() == "id")
             ok = FieldCodec<std::string>::Decode(it.value(), ctx, record.id);
         else
-            return ctx.error = "unknown key '" + it.key() + "' (a costume has costumeObject, cost and id)", false;
+            return ctx.error = "unknown key '" + it.key() + "' (a costume has costumeObject, cost and id)",
+                   false;
         if (!ok) return ctx.error = it.key() + ": " + ctx.error, false;
     }
     // A record without a body or an id would only fail later, far from the file that holds it.

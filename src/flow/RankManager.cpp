@@ -97,8 +97,8 @@ void RankManager::EndGame() {
     stages->hasStarted = false;
 
     int round = stages->currentStage;
-    bool title = IsPlayerIn() &&
-                 (qualifiedPlayers == 1 || eliminatedPlayers == totalPlayers - 1) && round == 3;
+    bool title =
+        IsPlayerIn() && (qualifiedPlayers == 1 || eliminatedPlayers == totalPlayers - 1) && round == 3;
     if (title) {
         RoundOverPanel::Instance()->Open([] { PlayerManager::Instance()->Champion(); });
     } else {

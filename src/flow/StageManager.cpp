@@ -120,7 +120,8 @@ Animator* ControllerAnimator(EnemyObject& bot) {
 void StageManager::Create() {
     hasStarted = false;
     if (!rankingTemplate.IsSet()) {
-        Log::Diag("flow", "StageManager has no line-up template; author 'rankingTemplate' on Managers/StageManager");
+        Log::Diag("flow",
+                  "StageManager has no line-up template; author 'rankingTemplate' on Managers/StageManager");
         return;
     }
     SceneObject& lineUp = GetEngine().Templates().Instantiate(rankingTemplate);
@@ -174,8 +175,9 @@ void StageManager::NextStage() {
     const TemplateRef* drawn = &Technical::RandomIndex(*pool);
     if (!hasOther) {
         // Redrawing could never end. Playing the same stage twice is the lesser fault.
-        Log::Diag("flow", "the pool of round " + std::to_string(currentStage) + " holds no stage other than '" +
-                              previous + "'; it is played again (author another stage for that round)");
+        Log::Diag("flow", "the pool of round " + std::to_string(currentStage) +
+                              " holds no stage other than '" + previous +
+                              "'; it is played again (author another stage for that round)");
     } else {
         while (StageNameOf(*drawn) == previous) drawn = &Technical::RandomIndex(*pool);
     }
@@ -254,10 +256,13 @@ void StageManager::DestroyStage() {
     }
 }
 
-void StageManager::EndStage() { DestroyStage(); }
+void StageManager::EndStage() {
+    DestroyStage();
+}
 
 Vec3 StageManager::StandPosition(int index) const {
-    if (!rankingObject || index < 0 || size_t(index) >= rankingObject->spawnPositionRankList.size()) return {};
+    if (!rankingObject || index < 0 || size_t(index) >= rankingObject->spawnPositionRankList.size())
+        return {};
     SceneObject* stand = rankingObject->spawnPositionRankList[size_t(index)].Get();
     return stand ? stand->transform.Position() : Vec3{};
 }
@@ -288,11 +293,13 @@ void StageManager::NextRoundCinematic() {
             animator->Play("Idle");
             animator->SetBool("IsRunning", false);
         }
-        bot->Object().transform.SetPositionAndRotation(StandPosition(bot->enemyStandIndex), Quat::Euler(0, 180, 0));
+        bot->Object().transform.SetPositionAndRotation(StandPosition(bot->enemyStandIndex),
+                                                       Quat::Euler(0, 180, 0));
         i = s + 1;
     }
 
-    GetEngine().GetTweens().DelayedCall(5, [this] { FallOff(); }, &Object());
+    GetEngine().GetTweens().DelayedCall(
+        5, [this] { FallOff(); }, &Object());
 }
 
 void StageManager::FallOff() {
@@ -310,7 +317,8 @@ void StageManager::FallOff() {
                 if (b->rigidbody) b->rigidbody->isKinematic = false;
                 if (Animator* animator = ControllerAnimator(*b)) animator->Play("Falling");
                 if (b->rigidbody)
-                    b->rigidbody->AddForce(b->Object().transform.Forward() * kFallImpulse, ForceMode::Impulse);
+                    b->rigidbody->AddForce(b->Object().transform.Forward() * kFallImpulse,
+                                           ForceMode::Impulse);
             },
             &bot->Object());
         ++a;
@@ -319,7 +327,8 @@ void StageManager::FallOff() {
     RankManager* rank = RankManager::Instance();
     if (!rank->IsPlayerOut()) {
         AudioManager::Instance()->PlayGoalClip();
-        tweens.DelayedCall(4, [] { LevelSelectPanel::Instance()->NextLevel(); }, &Object());
+        tweens.DelayedCall(
+            4, [] { LevelSelectPanel::Instance()->NextLevel(); }, &Object());
         return;
     }
     tweens.DelayedCall(

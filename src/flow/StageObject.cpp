@@ -5,9 +5,13 @@
 
 namespace scramble {
 
-void StageObject::Open() { Object().SetActive(true); }
+void StageObject::Open() {
+    Object().SetActive(true);
+}
 
-void StageObject::Close() { Object().SetActive(false); }
+void StageObject::Close() {
+    Object().SetActive(false);
+}
 
 void StageObject::Register(ComponentRegistry& registry) {
     registry.Register<StageObject>("StageObject")

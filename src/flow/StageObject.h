@@ -2,8 +2,8 @@
 // The root component of every stage course template.
 #include <string>
 
-#include "platform/ui/SpriteRef.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/SpriteRef.h"
 
 namespace scramble {
 

@@ -41,7 +41,8 @@ struct GivingTile {
     template <class Tile>
     static void LetGo(Tile& tile, SceneObject* body, float hideSeconds) {
         auto& riders = tile.enterObject;
-        auto it = std::find_if(riders.begin(), riders.end(), [&](const Ref<SceneObject>& o) { return o == body; });
+        auto it =
+            std::find_if(riders.begin(), riders.end(), [&](const Ref<SceneObject>& o) { return o == body; });
         if (it != riders.end()) riders.erase(it);
         std::erase_if(riders, [](const Ref<SceneObject>& o) { return !o; });
         if (!riders.empty()) return;
@@ -50,7 +51,8 @@ struct GivingTile {
             hideSeconds,
             [self] {
                 if (!self) return;
-                if (MeshRenderer* renderer = self->meshRenderer.Get()) renderer->sharedMaterial = self->unknownMaterial;
+                if (MeshRenderer* renderer = self->meshRenderer.Get())
+                    renderer->sharedMaterial = self->unknownMaterial;
             },
             &tile.Object());
     }

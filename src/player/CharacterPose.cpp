@@ -66,7 +66,8 @@ CharacterPose PoseAt(AnimPose pose, float t) {
             p.legR = {-12 * h, 0, 0};
             break;
         }
-        case AnimPose::Count: break;
+        case AnimPose::Count:
+            break;
     }
     return p;
 }
@@ -101,7 +102,8 @@ CharacterPose CharacterPose::Of(const Animator& animator, float landed) {
     if (total <= 0) return CharacterPose{};
     float inv = 1 / total;
     out.bob *= inv, out.lean *= inv, out.stretch *= inv;
-    out.armL = out.armL * inv, out.armR = out.armR * inv, out.legL = out.legL * inv, out.legR = out.legR * inv;
+    out.armL = out.armL * inv, out.armR = out.armR * inv, out.legL = out.legL * inv,
+    out.legR = out.legR * inv;
     return out;
 }
 
@@ -121,11 +123,16 @@ Vec3 CharacterPose::BodyScale() const {
 
 Quat CharacterPose::LimbRotation(Part part) const {
     switch (part) {
-        case Part::ArmL: return Quat::Euler(armL);
-        case Part::ArmR: return Quat::Euler(armR);
-        case Part::LegL: return Quat::Euler(legL);
-        case Part::LegR: return Quat::Euler(legR);
-        case Part::Body: break;
+        case Part::ArmL:
+            return Quat::Euler(armL);
+        case Part::ArmR:
+            return Quat::Euler(armR);
+        case Part::LegL:
+            return Quat::Euler(legL);
+        case Part::LegR:
+            return Quat::Euler(legR);
+        case Part::Body:
+            break;
     }
     return Quat::Identity();
 }

@@ -18,7 +18,8 @@ void ObjectManager::GetCheckpoint(Transform& contestant) {
 }
 
 void ObjectManager::Register(ComponentRegistry& registry) {
-    registry.Register<ObjectManager>("ObjectManager").Field("checkpointObject", &ObjectManager::checkpointObject);
+    registry.Register<ObjectManager>("ObjectManager")
+        .Field("checkpointObject", &ObjectManager::checkpointObject);
 }
 
 }  // namespace scramble

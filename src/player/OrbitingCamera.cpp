@@ -39,7 +39,8 @@ void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {
     SceneObject* t = target.Get();
     if (!t) return;
     Transform& self = GetTransform();
-    Quat base = self.Parent() ? self.Parent()->Rotation() : Quat::FromToRotation(Vec3::Up(), t->transform.Up());
+    Quat base =
+        self.Parent() ? self.Parent()->Rotation() : Quat::FromToRotation(Vec3::Up(), t->transform.Up());
     // The orbit turns first, the base after it.
     Quat rotation = base * Quat::Euler(xRot, yRot, 0);
     Vec3 position = t->transform.Position() + rotation * Vec3(0, 0, -distance);

@@ -60,7 +60,9 @@ void Show(const Ref<SceneObject>& object, bool visible) {
     if (SceneObject* o = object.Get()) o->SetActive(visible);
 }
 
-LightManager* Lights() { return LightManager::Instance(); }
+LightManager* Lights() {
+    return LightManager::Instance();
+}
 
 void RequestInterstitial() {
     if (AdManager* ads = AdManager::Instance()) ads->OnInterstitialShow();
@@ -100,7 +102,9 @@ void PlayerManager::Awake() {
     InstantiateCostume();
 }
 
-float PlayerManager::ExpPercent() const { return float(experience) / (float(level) * 100.0f); }
+float PlayerManager::ExpPercent() const {
+    return float(experience) / (float(level) * 100.0f);
+}
 
 void PlayerManager::SaveCostume(const std::string& id) {
     costumeKey = id;
@@ -134,7 +138,8 @@ void PlayerManager::InstantiateCostume() {
 
 void PlayerManager::ShowConfetti() {
     if (SceneObject* confetti = confettiObject.Get()) {
-        if (SceneObject* avatar = characterObject.Get()) confetti->transform.SetPosition(avatar->transform.Position());
+        if (SceneObject* avatar = characterObject.Get())
+            confetti->transform.SetPosition(avatar->transform.Position());
         confetti->SetActive(true);
         Ref<SceneObject> which = confetti;
         auto hide = [which] { Show(which, false); };
@@ -218,12 +223,14 @@ void PlayerManager::ActivePlayerAtStage() {
     StageManager* stages = StageManager::Instance();
     StageObject* stage = stages ? stages->currentStageObject.Get() : nullptr;
     if (avatar && stage && stage->firstCheckpointObject)
-        if (auto* player = avatar->GetComponent<PlayerObject>()) player->Checkpoint(*stage->firstCheckpointObject);
+        if (auto* player = avatar->GetComponent<PlayerObject>())
+            player->Checkpoint(*stage->firstCheckpointObject);
     if (orbitingCamera) orbitingCamera->SetEnabled(true);
     if (avatar) {
         avatar->SetActive(true);
         if (auto* body = avatar->GetComponent<Rigidbody>()) body->isKinematic = false;
-        if (auto* controller = avatar->GetComponent<SimpleCharacterController>()) controller->SetEnabled(true);
+        if (auto* controller = avatar->GetComponent<SimpleCharacterController>())
+            controller->SetEnabled(true);
         // Held until the count-down ends (the stage manager releases it).
         if (auto* mover = avatar->GetComponent<CharacterMover>()) mover->canMove = false;
     }
@@ -293,7 +300,9 @@ void PlayerManager::AddExperience(int amount) {
     }
 }
 
-bool PlayerManager::IsEnough(int cost) const { return money >= cost; }
+bool PlayerManager::IsEnough(int cost) const {
+    return money >= cost;
+}
 
 void PlayerManager::AddMoney(int amount) {
     money = Saturated(int64_t(money) + amount);

@@ -20,7 +20,8 @@ public:
     int level = 1;
     int experience = 0;
     /// Display templates; the creation step replaces each with an instance (standObject...).
-    TemplateRef standTemplate, crownTemplate, startBackgroundTemplate, joinBackgroundTemplate, confettiTemplate;
+    TemplateRef standTemplate, crownTemplate, startBackgroundTemplate, joinBackgroundTemplate,
+        confettiTemplate;
 
     // Live state.
     int winCount = 0;

@@ -6,7 +6,9 @@
 
 namespace scramble {
 
-void PlayerObject::Awake() { rigidbody = Object().GetComponentInChildren<Rigidbody>(true); }
+void PlayerObject::Awake() {
+    rigidbody = Object().GetComponentInChildren<Rigidbody>(true);
+}
 
 void PlayerObject::Checkpoint(CheckpointObject& checkpoint) {
     // Checkpoints have no order: the one entered last is where the next fall ends, even behind.

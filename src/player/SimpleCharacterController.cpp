@@ -23,7 +23,9 @@
 
 namespace scramble {
 
-SimpleCharacterController::SimpleCharacterController() { moveContacts.reserve(10); }
+SimpleCharacterController::SimpleCharacterController() {
+    moveContacts.reserve(10);
+}
 
 void SimpleCharacterController::Awake() {
     if (!mover) mover = Object().GetComponent<CharacterMover>();
@@ -84,7 +86,8 @@ void SimpleCharacterController::UpdateMovement(const Vec3& moveDirection, float 
     Vec3 velocity = moveDirection * moveSpeed;
     bool groundDetected = detector && detector->DetectGround(groundInfo);
     // Safe grounding: walkable ground under a character that is not on its way up.
-    if (groundDetected && groundInfo.isOnFloor && verticalSpeed < 0.1f) nextUngroundedTime = float(now + timeBeforeUngrounded);
+    if (groundDetected && groundInfo.isOnFloor && verticalSpeed < 0.1f)
+        nextUngroundedTime = float(now + timeBeforeUngrounded);
     bool isGrounded = now < nextUngroundedTime;
     SetGroundedIndicatorColor(isGrounded);
 
@@ -133,7 +136,8 @@ void SimpleCharacterController::UpdateMovement(const Vec3& moveDirection, float 
 
     if (Object().CompareTag("Player") || (Object().CompareTag("Enemy") && !IsBotNavigating()))
         if (Animator* a = animator.Get())
-            a->SetBool("IsRunning", velocity.x > 0.1f || velocity.x < -0.1f || velocity.z > 0.1f || velocity.z < -0.1f);
+            a->SetBool("IsRunning",
+                       velocity.x > 0.1f || velocity.x < -0.1f || velocity.z > 0.1f || velocity.z < -0.1f);
 
     RotateTowards(velocity);
     if (m) m->Move(velocity * deltaTime, moveContacts);
@@ -156,7 +160,8 @@ void SimpleCharacterController::RotateTowards(const Vec3& direction) {
     Vec3 flat = ProjectOnPlane(direction, up);
     if (flat.SqrLength() < 0.000001f) return;
     Quat target = Quat::LookRotation(flat, up);
-    t.SetRotation(scramble::RotateTowards(t.Rotation(), target, rotationSpeed * GetEngine().GetTime().deltaTime));
+    t.SetRotation(
+        scramble::RotateTowards(t.Rotation(), target, rotationSpeed * GetEngine().GetTime().deltaTime));
 }
 
 void SimpleCharacterController::BounceDownIfTouchedCeiling() {

@@ -38,7 +38,8 @@ public:
     /// Runs the panel's own Close `delay` seconds later (a delayed call bound to the panel's object,
     /// so the round end's cancel-all removes it too).
     void CloseWithDelay(float delay) {
-        GetEngine().GetTweens().DelayedCall(delay, [this] { Close(); }, &Object());
+        GetEngine().GetTweens().DelayedCall(
+            delay, [this] { Close(); }, &Object());
     }
 
 private:

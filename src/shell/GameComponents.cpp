@@ -12,7 +12,9 @@
 
 namespace scramble {
 
-void RegisterShellComponents(ComponentRegistry& registry) { GameManager::Register(registry); }
+void RegisterShellComponents(ComponentRegistry& registry) {
+    GameManager::Register(registry);
+}
 
 void RegisterAllComponents() {
     ComponentRegistry& r = ComponentRegistry::Get();

@@ -108,7 +108,8 @@ public:
         bool any = false;
         while (start <= value.size()) {
             size_t comma = value.find(',', start);
-            std::string_view part = value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+            std::string_view part =
+                value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
             part = Trim(part);
             bool found = false;
             if (!part.empty() && (std::isdigit(static_cast<unsigned char>(part[0])) || part[0] == '-')) {

@@ -17,8 +17,9 @@ Expected<AppOptions> Parse(std::vector<std::string> args) {
 }
 
 TEST(AppOptions, HeadlessFlagsAreRead) {
-    auto o = Parse({"--headless", "--seed", "42", "--games", "20", "--testing", "--report", "r.jsonl",
-                    "--data-dir", "d", "--player", "idle", "--seconds", "2.5", "--realtime", "--ad-cap", "0"});
+    auto o =
+        Parse({"--headless", "--seed", "42", "--games", "20", "--testing", "--report", "r.jsonl",
+               "--data-dir", "d", "--player", "idle", "--seconds", "2.5", "--realtime", "--ad-cap", "0"});
     ASSERT_TRUE(o.Ok()) << o.Message();
     EXPECT_TRUE(o.Value().headless);
     EXPECT_EQ(o.Value().seed, 42u);

@@ -42,7 +42,8 @@ TEST(FrameRateMeterTest, AFrameLongerThanTheWindowIsTheWholeReadingAndFramesOfNo
     FrameRateMeter meter;
     Add(meter, 30, kSixtieth);
     meter.AddFrame(2.5f);
-    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (float bad :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         meter.AddFrame(bad);
     EXPECT_NEAR(meter.FramesPerSecond(), 0.4f, 1e-5);
     EXPECT_NEAR(meter.SlowestMilliseconds(), 2500, 1e-2);

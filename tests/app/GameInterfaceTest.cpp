@@ -111,7 +111,8 @@ protected:
     static size_t DistinctColours(const Image& img) {
         std::set<uint32_t> seen;
         for (size_t i = 0; i < img.rgba.size(); i += 4)
-            seen.insert(uint32_t(img.rgba[i] >> 3) << 10 | uint32_t(img.rgba[i + 1] >> 3) << 5 | (img.rgba[i + 2] >> 3));
+            seen.insert(uint32_t(img.rgba[i] >> 3) << 10 | uint32_t(img.rgba[i + 1] >> 3) << 5 |
+                        (img.rgba[i + 2] >> 3));
         return seen.size();
     }
 
@@ -201,8 +202,9 @@ TEST_F(GameInterfaceTest, APlayerTapsFromTheMenuThroughTheStoreIntoAStageAndPaus
     // F3 shows the frame-rate readout over the round, and hides it again.
     auto readout = [this] {
         const auto& texts = ui.Ui().DrawnTexts();
-        return std::count_if(texts.begin(), texts.end(),
-                             [](const std::string& t) { return t.find(" FPS  slowest ") != std::string::npos; });
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find(" FPS  slowest ") != std::string::npos;
+        });
     };
     EXPECT_EQ(readout(), 0);
     Input::Current()->TapKey(Key::F3);

@@ -101,7 +101,8 @@ TEST_F(HeadlessRun, GamesInARowKeepTheFieldSizesAndSaveExactlyTheAwards) {
             if (round > 1) {
                 EXPECT_EQ(previous["player"], "qualified") << line;
                 if (field == quotaField + 1) {
-                    EXPECT_TRUE(previous["elimination"] == false && previous["qualified"] == previous["quota"])
+                    EXPECT_TRUE(previous["elimination"] == false &&
+                                previous["qualified"] == previous["quota"])
                         << previous;
                 }
             }

@@ -16,9 +16,9 @@
 #include "flow/StageManager.h"
 #include "flow/panels/ControlPanel.h"
 #include "flow/panels/EliminatePanel.h"
+#include "flow/panels/GameSettings.h"
 #include "flow/panels/JoiningPanel.h"
 #include "flow/panels/MainMenuPanel.h"
-#include "flow/panels/GameSettings.h"
 #include "flow/panels/PausePanel.h"
 #include "flow/panels/QualifiedPanel.h"
 #include "flow/panels/RoundOverPanel.h"
@@ -253,7 +253,8 @@ TEST_F(WindowedRunnerTest, AGameControllerRunsLooksJumpsAndPausesAndItsLookFollo
     EXPECT_GT(move->RawInput().y, 0.8f);
     EXPECT_NEAR(move->RawInput().x, 0.0f, 0.05f);
     Steps(45);
-    EXPECT_GT((avatar->transform.Position() - before).Length(), 0.4f) << "the avatar runs while the stick is held";
+    EXPECT_GT((avatar->transform.Position() - before).Length(), 0.4f)
+        << "the avatar runs while the stick is held";
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     Steps(2);
     EXPECT_NEAR(move->RawInput().y, 0.0f, 1e-4f);
@@ -376,7 +377,8 @@ TEST_F(WindowedRunnerTest, ScreenshotsOfDifferentScreensAreFullPicturesThatDiffe
         // Not blank: many colours, and no single colour covers most of the picture.
         std::map<uint32_t, int> counts;
         for (size_t i = 0; i < image.rgba.size(); i += 4)
-            ++counts[uint32_t(image.rgba[i] >> 3) << 10 | uint32_t(image.rgba[i + 1] >> 3) << 5 | (image.rgba[i + 2] >> 3)];
+            ++counts[uint32_t(image.rgba[i] >> 3) << 10 | uint32_t(image.rgba[i + 1] >> 3) << 5 |
+                     (image.rgba[i + 2] >> 3)];
         int most = 0;
         for (const auto& [colour, n] : counts) most = std::max(most, n);
         EXPECT_GT(counts.size(), 300u) << name;
@@ -409,7 +411,8 @@ TEST_F(WindowedRunnerTest, AnUnknownScreenOrStageIsRefusedWithTheChoices) {
     auto screen = director.Reach("lobby");
     ASSERT_FALSE(screen.Ok());
     for (const std::string& name : ScreenDirector::ScreenNames())
-        EXPECT_NE(screen.Message().find(name), std::string::npos) << name << " missing from: " << screen.Message();
+        EXPECT_NE(screen.Message().find(name), std::string::npos)
+            << name << " missing from: " << screen.Message();
     Steps(1);
     auto stage = director.UseOnlyStage("No Such Course");
     ASSERT_FALSE(stage.Ok());
@@ -454,14 +457,19 @@ bool PanelUp() {
 INSTANTIATE_TEST_SUITE_P(
     Screens, WindowedOverlayTest,
     ::testing::Values(
-        OverlayCase{"qualified", false, [](Sdk&) { return PanelUp<QualifiedPanel>() && !PanelUp<ControlPanel>(); }},
-        OverlayCase{"eliminated", false, [](Sdk&) { return PanelUp<EliminatePanel>() && !PanelUp<QualifiedPanel>(); }},
+        OverlayCase{"qualified", false,
+                    [](Sdk&) { return PanelUp<QualifiedPanel>() && !PanelUp<ControlPanel>(); }},
+        OverlayCase{"eliminated", false,
+                    [](Sdk&) { return PanelUp<EliminatePanel>() && !PanelUp<QualifiedPanel>(); }},
         OverlayCase{"roundover", false, [](Sdk&) { return PanelUp<RoundOverPanel>(); }},
-        OverlayCase{"language", false, [](Sdk&) { return PanelUp<LanguagePanel>() && PanelUp<MainMenuPanel>(); }},
+        OverlayCase{"language", false,
+                    [](Sdk&) { return PanelUp<LanguagePanel>() && PanelUp<MainMenuPanel>(); }},
         OverlayCase{"review", false, [](Sdk& sdk) { return sdk.OfflineReview().IsPromptShown(); }},
-        OverlayCase{"settings", false, [](Sdk&) { return PanelUp<PausePanel>() && PanelUp<MainMenuPanel>(); }},
-        OverlayCase{"banner", true,
-                    [](Sdk& sdk) { return sdk.OfflineAds().IsBannerVisible() && !sdk.OfflineAds().IsPresenting(); }},
+        OverlayCase{"settings", false,
+                    [](Sdk&) { return PanelUp<PausePanel>() && PanelUp<MainMenuPanel>(); }},
+        OverlayCase{
+            "banner", true,
+            [](Sdk& sdk) { return sdk.OfflineAds().IsBannerVisible() && !sdk.OfflineAds().IsPresenting(); }},
         OverlayCase{"interstitial", true,
                     [](Sdk& sdk) { return sdk.OfflineAds().IsPresenting() && PanelUp<JoiningPanel>(); }},
         OverlayCase{"rewarded", true,

@@ -10,10 +10,10 @@ namespace scramble::testing {
 namespace {
 
 enum class Hold {
-    None,          // a free way: the bot arrives as usual
-    Crowd,         // another bot stands on the destination
-    UnknownWall,   // a wall the bodies collide with but the mesh was not built from
-    OffSurface,    // the bot stands on a floor outside the mesh
+    None,         // a free way: the bot arrives as usual
+    Crowd,        // another bot stands on the destination
+    UnknownWall,  // a wall the bodies collide with but the mesh was not built from
+    OffSurface,   // the bot stands on a floor outside the mesh
 };
 
 struct StallRow {
@@ -76,7 +76,8 @@ TEST_P(BotStallTest, AStuckBotThatMayCancelGivesUpItsAgentAfterTheStallTime) {
     EXPECT_FALSE(AnimatorOf(bot).GetBool("IsRunning"));
     EXPECT_EQ(bot.navMeshAgent->Destination(), kDestination) << "the destination is kept, as on arrival";
     if (row.hold == Hold::None) {
-        EXPECT_LT(Flat(bot.GetTransform().Position(), kDestination), 0.15f) << "a free way is walked to its end";
+        EXPECT_LT(Flat(bot.GetTransform().Position(), kDestination), 0.15f)
+            << "a free way is walked to its end";
     } else {
         EXPECT_GT(Flat(bot.GetTransform().Position(), kDestination), 0.5f) << "it did not get there";
     }
@@ -105,11 +106,16 @@ INSTANTIATE_TEST_SUITE_P(Holds, BotStallTest,
                          ::testing::Values(StallRow{"FreeWay", Hold::None}, StallRow{"Crowd", Hold::Crowd},
                                            StallRow{"UnknownWall", Hold::UnknownWall},
                                            StallRow{"OffSurface", Hold::OffSurface}),
-                         [](const ::testing::TestParamInfo<StallRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StallRow>& info) {
+                             return std::string(info.param.name);
+                         });
 INSTANTIATE_TEST_SUITE_P(Holds, BotStallNoCancelTest,
-                         ::testing::Values(StallRow{"Crowd", Hold::Crowd}, StallRow{"UnknownWall", Hold::UnknownWall},
+                         ::testing::Values(StallRow{"Crowd", Hold::Crowd},
+                                           StallRow{"UnknownWall", Hold::UnknownWall},
                                            StallRow{"OffSurface", Hold::OffSurface}),
-                         [](const ::testing::TestParamInfo<StallRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StallRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // On the hidden path a crowd round the newest tile's point is the common case: a bot that cannot get
 // to its point takes a fresh point of the same tile, as when it arrives.
@@ -126,7 +132,8 @@ TEST_F(BotStallTest, OnGuessingFloorAStuckBotTakesAFreshPointOfTheNewestTile) {
     bot.HeadFor(kDestination);
     const double began = engine->GetTime().time;
 
-    while (bot.navMeshAgent->Destination() == kDestination && engine->GetTime().time - began < EnemyObject::kStallSeconds + 3)
+    while (bot.navMeshAgent->Destination() == kDestination &&
+           engine->GetTime().time - began < EnemyObject::kStallSeconds + 3)
         Frame();
 
     EXPECT_NE(bot.navMeshAgent->Destination(), kDestination) << "a fresh point of the tile";

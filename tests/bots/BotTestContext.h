@@ -44,9 +44,12 @@ protected:
         NavigationConfig nav;
         nav.workerThreads = 0;
         engine->AddSystem(std::make_unique<NavigationSystem>(*engine, nav));
-        WriteFile(assets.Path(), "Managers/StageManager.json", R"({"components": [{"type": "StageManager"}]})");
-        WriteFile(assets.Path(), "Managers/ObjectManager.json", R"({"components": [{"type": "ObjectManager"}]})");
-        WriteFile(assets.Path(), "Managers/EnemyManager.json", R"({"components": [{"type": "EnemyManager"}]})");
+        WriteFile(assets.Path(), "Managers/StageManager.json",
+                  R"({"components": [{"type": "StageManager"}]})");
+        WriteFile(assets.Path(), "Managers/ObjectManager.json",
+                  R"({"components": [{"type": "ObjectManager"}]})");
+        WriteFile(assets.Path(), "Managers/EnemyManager.json",
+                  R"({"components": [{"type": "EnemyManager"}]})");
         std::filesystem::create_directories(assets.Path() / "Characters");
         std::filesystem::copy_file(std::filesystem::path(SCRAMBLE_SOURCE_ASSETS) / "Characters/Bot.json",
                                    assets.Path() / "Characters/Bot.json");

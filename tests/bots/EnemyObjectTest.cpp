@@ -39,8 +39,8 @@ TEST_F(EnemyObjectTest, BeforeTheStartABotNeitherMovesNorCountsDown) {
 struct SteeringRow {
     const char* stage;
     float timerMin, timerMax;
-    bool verticalIsOne;   // else -1, 0 or 1
-    bool keepsInputs;     // the match floors leave the inputs as they were
+    bool verticalIsOne;  // else -1, 0 or 1
+    bool keepsInputs;    // the match floors leave the inputs as they were
 };
 
 class UpdateMoveTest : public EnemyObjectTest, public ::testing::WithParamInterface<SteeringRow> {};
@@ -255,7 +255,8 @@ TEST_F(EnemyObjectTest, ARespawnedNavigatingBotSetsOffAgainFromTheCheckpoint) {
     Frames(20);  // frozen for half a second
     EXPECT_LT(Flat(bot.GetTransform().Position(), placed), 1e-3f);
     Simulate(8);
-    EXPECT_LT(Flat(bot.GetTransform().Position(), {8, 0, -8}), 0.2f) << "the agent walked on from where the body landed";
+    EXPECT_LT(Flat(bot.GetTransform().Position(), {8, 0, -8}), 0.2f)
+        << "the agent walked on from where the body landed";
 }
 
 TEST_F(EnemyObjectTest, OnGuessingFloorAnArrivedBotHeadsForTheNewestTileOrStopsWithoutOne) {

@@ -112,15 +112,13 @@ TEST_P(CostumePagingTest, PagingMovesOneEntryWrappingAtBothEnds) {
     EXPECT_FALSE(Shown(before)->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CostumePagingTest,
-                         ::testing::Values(PageCase{"NextFromTheFirst", 0, true, 1, "costume_2", "0", false},
-                                           PageCase{"NextFromTheLastWrapsToTheFirst", 4, true, 0, "costume_1",
-                                                    "0", false},
-                                           PageCase{"PreviousFromTheFirstWrapsToTheLast", 0, false, 4,
-                                                    "costume_5", "400", true},
-                                           PageCase{"PreviousToAPricedOne", 4, false, 3, "costume_4", "250",
-                                                    true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CostumePagingTest,
+    ::testing::Values(PageCase{"NextFromTheFirst", 0, true, 1, "costume_2", "0", false},
+                      PageCase{"NextFromTheLastWrapsToTheFirst", 4, true, 0, "costume_1", "0", false},
+                      PageCase{"PreviousFromTheFirstWrapsToTheLast", 0, false, 4, "costume_5", "400", true},
+                      PageCase{"PreviousToAPricedOne", 4, false, 3, "costume_4", "250", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CostumePanelTest, EachCostumeIsMadeOnceUnderTheCostumeManagerWithItsPartsOnTheSelectLayer) {
     OpenAt(3);

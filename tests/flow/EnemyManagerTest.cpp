@@ -28,7 +28,8 @@ protected:
     }
     size_t Marked() {
         auto bots = Bots();
-        return size_t(std::count_if(bots.begin(), bots.end(), [](EnemyObject* b) { return b->isEliminated; }));
+        return size_t(
+            std::count_if(bots.begin(), bots.end(), [](EnemyObject* b) { return b->isEliminated; }));
     }
     bool LineUpShown() { return StageManager::Instance()->rankingObject->Object().ActiveInHierarchy(); }
 };
@@ -116,19 +117,19 @@ TEST_P(SelectionTest, TheLineUpMarksTheBotsThatDoNotCarryOn) {
     EXPECT_EQ(Bots().size(), field) << "nobody leaves the roster before the next stage start";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounds, SelectionTest,
-    ::testing::Values(SelectionCase{"Race1PlayerIn", 1, false, true, 29 - 19},
-                      SelectionCase{"Race1PlayerOut", 1, false, false, 29 - 20},
-                      SelectionCase{"Race2PlayerIn", 2, false, true, 19 - 9},
-                      SelectionCase{"Race2PlayerOut", 2, false, false, 19 - 10},
-                      SelectionCase{"Elimination1PlayerIn", 1, true, true, 10},
-                      SelectionCase{"Elimination1PlayerOut", 1, true, false, 9},
-                      SelectionCase{"Elimination2PlayerIn", 2, true, true, 10},
-                      SelectionCase{"Elimination2PlayerOut", 2, true, false, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rounds, SelectionTest,
+                         ::testing::Values(SelectionCase{"Race1PlayerIn", 1, false, true, 29 - 19},
+                                           SelectionCase{"Race1PlayerOut", 1, false, false, 29 - 20},
+                                           SelectionCase{"Race2PlayerIn", 2, false, true, 19 - 9},
+                                           SelectionCase{"Race2PlayerOut", 2, false, false, 19 - 10},
+                                           SelectionCase{"Elimination1PlayerIn", 1, true, true, 10},
+                                           SelectionCase{"Elimination1PlayerOut", 1, true, false, 9},
+                                           SelectionCase{"Elimination2PlayerIn", 2, true, true, 10},
+                                           SelectionCase{"Elimination2PlayerOut", 2, true, false, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EnemyManagerTest, BotsKeptAfterARaceAreKinematicAndUprightWhileAfterAnEliminationStageTheyAreLeftAsTheyWere) {
+TEST_F(EnemyManagerTest,
+       BotsKeptAfterARaceAreKinematicAndUprightWhileAfterAnEliminationStageTheyAreLeftAsTheyWere) {
     for (bool elimination : {false, true}) {
         EnterRound(1, elimination ? kElimination : kRace);
         for (EnemyObject* bot : Bots()) {

@@ -19,8 +19,9 @@ namespace {
 std::string StageJson(const std::string& name, int timer, bool elimination) {
     return R"({
   "name": "TestStage",
-  "components": [{"type": "StageObject", "stageName": ")" + name + R"(", "stageSprite": "Stages/)" + name +
-           R"(", "stageTimer": )" + std::to_string(timer) + R"(, "isElimination": )" + (elimination ? "true" : "false") +
+  "components": [{"type": "StageObject", "stageName": ")" +
+           name + R"(", "stageSprite": "Stages/)" + name + R"(", "stageTimer": )" + std::to_string(timer) +
+           R"(, "isElimination": )" + (elimination ? "true" : "false") +
            R"(, "firstCheckpointObject": "Start"}],
   "children": [
     {"name": "Floor", "position": [0, -0.5, 0], "scale": [80, 1, 80], "components": [{"type": "BoxCollider"}]},
@@ -67,15 +68,21 @@ void FlowGame::SetUp() {
     Frame();
 }
 
-void FlowGame::TearDown() { app.reset(); }
+void FlowGame::TearDown() {
+    app.reset();
+}
 
-void FlowGame::Frame() { engine().Frame(kFrame); }
+void FlowGame::Frame() {
+    engine().Frame(kFrame);
+}
 
 void FlowGame::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
 }
 
-void FlowGame::Simulate(float seconds) { engine().Simulate(seconds, kFrame); }
+void FlowGame::Simulate(float seconds) {
+    engine().Simulate(seconds, kFrame);
+}
 
 bool FlowGame::RunUntil(const std::function<bool()>& done, float limitSeconds) {
     int frames = int(limitSeconds / kFrame) + 1;
@@ -86,7 +93,9 @@ bool FlowGame::RunUntil(const std::function<bool()>& done, float limitSeconds) {
     return done();
 }
 
-double FlowGame::Now() { return engine().GetTime().time; }
+double FlowGame::Now() {
+    return engine().GetTime().time;
+}
 
 void FlowGame::UseStageEverywhere(const std::string& path) {
     auto& pools = StageManager::Instance()->stageDict;
@@ -111,7 +120,8 @@ void FlowGame::EnterRound(int round, const std::string& path) {
         RankManager::Instance()->totalPlayers = kFieldOfRound[round - 1];
         LevelSelectPanel::Instance()->NextLevel();
     }
-    ASSERT_TRUE(RunUntil([&] { return stages->hasStarted; }, 12)) << "the count-down never released the field";
+    ASSERT_TRUE(RunUntil([&] { return stages->hasStarted; }, 12))
+        << "the count-down never released the field";
 }
 
 void FlowGame::BotsArrive(int count) {

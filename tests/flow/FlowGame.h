@@ -24,7 +24,7 @@ protected:
     static constexpr const char* kTimedRace = "TestStages/TimedRace";      // "Sprinting Doors", 60 s
     static constexpr const char* kZeroTimer = "TestStages/ZeroTimer";      // "Door Jump", timer 0
     static constexpr const char* kElimination = "TestStages/Elimination";  // "Fall-In-Hex"
-    static constexpr const char* kFiller = "TestStages/Filler";            // "Block Stage", a round 1 stand-in
+    static constexpr const char* kFiller = "TestStages/Filler";  // "Block Stage", a round 1 stand-in
 
     void SetUp() override;
     void TearDown() override;

@@ -42,7 +42,9 @@ protected:
         return out;
     }
     SceneObject& Avatar() { return *PlayerManager::Instance()->characterObject.Get(); }
-    static Animator* AnimatorOf(SceneObject& character) { return character.GetComponentInChildren<Animator>(true); }
+    static Animator* AnimatorOf(SceneObject& character) {
+        return character.GetComponentInChildren<Animator>(true);
+    }
     Vec3 Stand(int index) {
         return stages().rankingObject->spawnPositionRankList[size_t(index)]->transform.Position();
     }
@@ -97,7 +99,8 @@ TEST_F(StageManagerTest, APoolWithNoOtherNameIsDrawnOnceWithADiagnosticInsteadOf
     EXPECT_EQ(DrawRoundTwoName(), "Wobbly Heights");
     auto diags = Log::DiagLines();
     EXPECT_TRUE(std::any_of(diags.begin(), diags.end(), [](const std::string& line) {
-        return line.find("[flow]") == 0 && line.find("no stage other than 'Wobbly Heights'") != std::string::npos;
+        return line.find("[flow]") == 0 &&
+               line.find("no stage other than 'Wobbly Heights'") != std::string::npos;
     }));
 }
 
@@ -133,7 +136,8 @@ TEST_P(StageQuotaTest, TheStageStartWritesOnlyTheQuotaOfItsOwnKind) {
 
 INSTANTIATE_TEST_SUITE_P(Rounds, StageQuotaTest,
                          ::testing::Values(QuotaCase{"Race1", 1, false, 20}, QuotaCase{"Race2", 2, false, 10},
-                                           QuotaCase{"Race3", 3, false, 1}, QuotaCase{"Elimination1", 1, true, 10},
+                                           QuotaCase{"Race3", 3, false, 1},
+                                           QuotaCase{"Elimination1", 1, true, 10},
                                            QuotaCase{"Elimination2", 2, true, 10},
                                            QuotaCase{"Elimination3", 3, true, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -257,7 +261,8 @@ TEST_P(FallOffTest, MarkedBotsFallInRosterOrderAndThePlayerLast) {
                     fellAt[bot] = Now() - lineUp;
                     EXPECT_FALSE(bot->rigidbody->isKinematic);
                 }
-            if (playerFellAt < 0 && AnimatorOf(Avatar())->CurrentState() == "Falling") playerFellAt = Now() - lineUp;
+            if (playerFellAt < 0 && AnimatorOf(Avatar())->CurrentState() == "Falling")
+                playerFellAt = Now() - lineUp;
             if (lobbyAt < 0 && ReturnLobbyPanel::Instance()->IsActive()) lobbyAt = Now() - lineUp;
             return playerFellAt >= 0 && lobbyAt >= 0;
         },
@@ -265,7 +270,8 @@ TEST_P(FallOffTest, MarkedBotsFallInRosterOrderAndThePlayerLast) {
 
     ASSERT_EQ(fellAt.size(), marked.size());
     for (size_t k = 0; k < marked.size(); ++k)
-        EXPECT_NEAR(fellAt[marked[k]], 5.0 + 0.1 * double(k), 2.5 * kFrame) << "bot " << k << " of the marked";
+        EXPECT_NEAR(fellAt[marked[k]], 5.0 + 0.1 * double(k), 2.5 * kFrame)
+            << "bot " << k << " of the marked";
     EXPECT_NEAR(playerFellAt, 5.0 + 0.1 * double(marked.size()), 2.5 * kFrame);
     EXPECT_DOUBLE_EQ(lobbyAt, playerFellAt);
     for (EnemyObject* bot : Bots())
@@ -310,7 +316,8 @@ TEST_P(FallOffTest, MarkedBotsFallInRosterOrderAndThePlayerLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LostRounds, FallOffTest,
-                         ::testing::Values(FallCase{"LostRace", false, false}, FallCase{"DroppedOut", true, false},
+                         ::testing::Values(FallCase{"LostRace", false, false},
+                                           FallCase{"DroppedOut", true, false},
                                            FallCase{"NoBotMarked", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

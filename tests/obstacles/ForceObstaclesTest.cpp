@@ -24,7 +24,9 @@
 namespace scramble::testing {
 namespace {
 
-float Horizontal(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float Horizontal(const Vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 TEST_F(ObstacleCourse, TwoTouchesArmABombOnceAndTheBlastReachesFiveUnitsButNotSeven) {
     REQUIRE_STATIC_CONTACTS();
@@ -95,7 +97,8 @@ TEST_P(SummonerTest, DropsOnlyAfterTheStartAboveBotsAndNeverThePlayer) {
             Vec3 above = before[size_t(i)] + Vec3(0, row.height, 0);
             if (Distance(at, above) < 0.1f) hit = i;
         }
-        ASSERT_GE(hit, 0) << "drop " << seen << " at " << at.x << ", " << at.y << ", " << at.z << " is above no bot";
+        ASSERT_GE(hit, 0) << "drop " << seen << " at " << at.x << ", " << at.y << ", " << at.z
+                          << " is above no bot";
         ++targets[size_t(hit)];
     }
     ASSERT_GE(dropTimes.size(), 6u);
@@ -131,7 +134,8 @@ TEST_F(ObstacleCourse, ACannonFiresFromOneSecondThenEveryTenToSixteenWholeSecond
             if (parent.transform.ChildCount() == seen) continue;
             seen = parent.transform.ChildCount();
             Transform* ball = parent.transform.GetChild(seen - 1);
-            shots.push_back({Now() - shown, ball->Object().GetComponent<Rigidbody>()->Velocity(), ball->Position()});
+            shots.push_back(
+                {Now() - shown, ball->Object().GetComponent<Rigidbody>()->Velocity(), ball->Position()});
         }
         ASSERT_GE(shots.size(), 3u);
         EXPECT_NEAR(shots[0].time, 1.0, 1.5 * kFrame) << "fires during the count-down too";
@@ -182,7 +186,8 @@ TEST_F(ObstacleCourse, TheFirstKnockOnAPillowReleasesTheWaitingBotsOnceAndEveryK
     // A second knock pushes again but sends nobody.
     waiting.navMeshAgent->SetEnabled(false);
     LegsOf(player).direction = {};
-    Teleport(player, pillow.GetTransform().Position() - Vec3(0, pillow.GetTransform().Position().y - 0.02f, 2));
+    Teleport(player,
+             pillow.GetTransform().Position() - Vec3(0, pillow.GetTransform().Position().y - 0.02f, 2));
     pillowBody.SetVelocity({});
     Frames(2);
     LegsOf(player).direction = {0, 0, 1};
@@ -236,7 +241,8 @@ TEST_F(ObstacleCourse, AHammerThrowsTheContestantItHitsAndNothingElseAndStaysAsI
 
     // The frame of the hit: the bot, at rest until then, has exactly the hammer's throw.
     ASSERT_TRUE(RunUntil([&] { return struck.rigidbody->Velocity().Length() > 1; }, 2));
-    Vec3 expected = HammerThrow(dropped.transform.Position(), struck.GetTransform().Position() + Vec3(0, 1, 0));
+    Vec3 expected =
+        HammerThrow(dropped.transform.Position(), struck.GetTransform().Position() + Vec3(0, 1, 0));
     EXPECT_LT(Distance(struck.rigidbody->Velocity(), expected), 0.05f)
         << "got " << struck.rigidbody->Velocity().x << ", " << struck.rigidbody->Velocity().y << ", "
         << struck.rigidbody->Velocity().z;
@@ -308,7 +314,8 @@ TEST_F(ObstacleCourse, LeavingASlimePatchRestoresSpeedFiveWhateverItWasBefore) {
     Spawn("Obstacles/Slime", {4, 0, 0});
     EnemyObject& bot = AddBot({0, 0.12f, 0});
     bot.simpleCharacterController->moveSpeed = 7;
-    ASSERT_TRUE(RunUntil([&] { return bot.simpleCharacterController->moveSpeed == SlowObject::kSlowSpeed; }, 1));
+    ASSERT_TRUE(
+        RunUntil([&] { return bot.simpleCharacterController->moveSpeed == SlowObject::kSlowSpeed; }, 1));
     EXPECT_EQ(bot.navMeshAgent->speed, SlowObject::kSlowSpeed);
     // Off one patch onto the next: slowed again at the next step.
     Teleport(bot, {4, 0.12f, 0});

@@ -22,7 +22,9 @@ protected:
     }
     /// Top of a hexagon (the tile is 0.5 high, centred on its position).
     static Vec3 TopOf(HexagonObject& hex) { return hex.GetTransform().Position() + Vec3(0, 0.25f, 0); }
-    static bool Gone(HexagonObject& hex) { return !hex.Object().GetComponent<Collider>()->IsEnabled() && !hex.Renderer()->IsEnabled(); }
+    static bool Gone(HexagonObject& hex) {
+        return !hex.Object().GetComponent<Collider>()->IsEnabled() && !hex.Renderer()->IsEnabled();
+    }
 
     HexagonGroupObject* group = nullptr;
     std::vector<HexagonObject*> hexagons;

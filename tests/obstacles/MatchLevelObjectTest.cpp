@@ -28,7 +28,8 @@ protected:
         SceneObject& root = scene().CreateObject("Match Floor");
         auto& floor = root.AddComponent<MatchLevelObject>();
         for (int i = 0; i < tiles; ++i) {
-            SceneObject& tile = Spawn("Obstacles/MatchTile", {float(i % 8) * 4, 0, float(i / 8) * 4}, &root.transform);
+            SceneObject& tile =
+                Spawn("Obstacles/MatchTile", {float(i % 8) * 4, 0, float(i / 8) * 4}, &root.transform);
             floor.matchGroundObjects.emplace_back(tile.GetComponent<MatchGroundObject>());
         }
         floor.matchSprites = {{"Match/Star"}, {"Match/Heart"}, {"Match/Moon"}};

@@ -50,7 +50,8 @@ TEST_P(WindmillObjectTest, TheRotorAddsItsSpeedToItsZAngleEveryFrameFromTheMomen
         Vec3 e = rotor.GetTransform().EulerAngles();
         EXPECT_NEAR(AngleGap(e.x, row.authored.x), 0, 0.05f);
         EXPECT_NEAR(AngleGap(e.y, row.authored.y), 0, 0.05f);
-        EXPECT_NEAR(AngleGap(e.z, row.authored.z + row.speed * float(second)), 0, 0.05f) << "after " << second << " s";
+        EXPECT_NEAR(AngleGap(e.z, row.authored.z + row.speed * float(second)), 0, 0.05f)
+            << "after " << second << " s";
     }
     // The blades turn with it, about the hub.
     Quat expected = Quat::Euler(row.authored + Vec3(0, 0, row.speed * 3));
@@ -113,7 +114,8 @@ TEST_P(GateObjectTest, TheGateTurnsAtItsLimits) {
     Transform& door = gate.gateTransform->transform;
     EXPECT_LE(std::abs(door.LocalPosition().y), GateObject::kLimit + 0.1f) << "starts at a random height";
     auto* slab = gate.gateTransform->GetComponentInChildren<MeshRenderer>();
-    EXPECT_NE(std::find(gate.randomColors.begin(), gate.randomColors.end(), slab->sharedMaterial), gate.randomColors.end());
+    EXPECT_NE(std::find(gate.randomColors.begin(), gate.randomColors.end(), slab->sharedMaterial),
+              gate.randomColors.end());
 
     door.SetLocalPosition({0, GetParam().startHeight, 0});
     gate.addition = gate.speed;
@@ -190,7 +192,8 @@ TEST_P(JumpObjectTest, TheSweeperIsStillBeforeTheStartAndSpeedsUpOnlyWhenAsked) 
         EXPECT_NEAR(AngleGap(sweeper.GetTransform().EulerAngles().z, 0), 0, 1e-2f);
     }
     if (row.speedsUp) {
-        EXPECT_NEAR(sweeper.speedRotate, speed + 120 * row.increase, 1e-3f) << "once per frame, not per second";
+        EXPECT_NEAR(sweeper.speedRotate, speed + 120 * row.increase, 1e-3f)
+            << "once per frame, not per second";
         EXPECT_GT(turned, speed * 2);
     } else {
         EXPECT_EQ(sweeper.speedRotate, speed);

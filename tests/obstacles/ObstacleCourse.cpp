@@ -60,14 +60,17 @@ void ObstacleCourse::SetUp() {
     stages = StageManager::Instance();
     rank = RankManager::Instance();
     enemies = EnemyManager::Instance();
-    ASSERT_TRUE(stages && rank && enemies) << "managers missing: " << (Log::DiagLines().empty() ? "" : Log::DiagLines().back());
+    ASSERT_TRUE(stages && rank && enemies)
+        << "managers missing: " << (Log::DiagLines().empty() ? "" : Log::DiagLines().back());
     stages->hasStarted = false;
     rank->StartStage();
     // Once per test binary, before any test builds its course.
     ReportsStaticContacts();
 }
 
-void ObstacleCourse::TearDown() { enginePtr.reset(); }
+void ObstacleCourse::TearDown() {
+    enginePtr.reset();
+}
 
 bool ObstacleCourse::RunUntil(const std::function<bool()>& done, float limitSeconds) {
     int frames = int(limitSeconds / kFrame) + 1;
@@ -163,6 +166,8 @@ bool ObstacleCourse::ReportsStaticContacts() {
     return reports;
 }
 
-void ObstacleCourse::SetStarted(bool started) { stages->hasStarted = started; }
+void ObstacleCourse::SetStarted(bool started) {
+    stages->hasStarted = started;
+}
 
 }  // namespace scramble::testing

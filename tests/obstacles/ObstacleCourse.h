@@ -41,8 +41,8 @@ public:
 /// Skips the test, naming the platform gap, while contestants on static colliders make no contacts.
 #define REQUIRE_STATIC_CONTACTS()                                                                     \
     if (!ReportsStaticContacts())                                                                     \
-    GTEST_SKIP() << "the physics world reports no contact between a mover-driven contestant and a " \
-                    "resting collider (nor finds it in sphere queries), so this mechanism cannot be "  \
+    GTEST_SKIP() << "the physics world reports no contact between a mover-driven contestant and a "   \
+                    "resting collider (nor finds it in sphere queries), so this mechanism cannot be " \
                     "reached yet"
 
 class ObstacleCourse : public ::testing::Test {

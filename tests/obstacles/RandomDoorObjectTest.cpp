@@ -45,7 +45,8 @@ TEST_P(RandomDoorObjectTest, TheWallOpensDoorCountDoorsEachOnce) {
     EXPECT_EQ(OpenDoors(wall), row.expectedOpen);
     EXPECT_EQ(int(wall.drawnDoors.size()), row.expectedOpen);
     std::set<int> unique(wall.drawnDoors.begin(), wall.drawnDoors.end());
-    EXPECT_EQ(unique.size(), wall.drawnDoors.size()) << "a door drawn in an early pass is never counted again";
+    EXPECT_EQ(unique.size(), wall.drawnDoors.size())
+        << "a door drawn in an early pass is never counted again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RandomDoorObjectTest,

@@ -58,7 +58,8 @@ TEST_F(TipToeObjectTest, OnlySolidTilesGetAWalkableCopyForTheBots) {
     Transform* copy = solidA->GetTransform().Find(TipToeObject::kWalkableName);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(solidA->marker.Get(), copy->Object().GetComponent<NavSourceMarker>());
-    EXPECT_EQ(copy->Object().GetComponent<MeshHolder>()->mesh.Get(), solidA->Object().GetComponent<MeshHolder>()->mesh.Get());
+    EXPECT_EQ(copy->Object().GetComponent<MeshHolder>()->mesh.Get(),
+              solidA->Object().GetComponent<MeshHolder>()->mesh.Get());
     EXPECT_NEAR(copy->LocalPosition().y, 0.05f, 1e-5f);
     EXPECT_NEAR(copy->LocalScale().x, 1.1f, 1e-5f);
     EXPECT_NEAR(copy->LocalScale().z, 1.1f, 1e-5f);

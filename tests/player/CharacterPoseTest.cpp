@@ -129,7 +129,8 @@ TEST_F(CharacterPoseTest, FirstSightOfAFallTellsAnOldOneFromAFreshOrThrownOne) {
     EXPECT_EQ(watch.Landed(thrown, 0, Vec3{0, 0.1f, 5}, 5.0), 0.0f) << "a body pushed off its stand: falling";
     // Standing on a platform that sinks slowly is no fall.
     float landed = 1;
-    for (int i = 1; i <= 30; ++i) landed = watch.Landed(standing, -0.004f * float(i), std::nullopt, 5.0 + i / 60.0);
+    for (int i = 1; i <= 30; ++i)
+        landed = watch.Landed(standing, -0.004f * float(i), std::nullopt, 5.0 + i / 60.0);
     EXPECT_GT(landed, 0.99f);
     // Forgotten after a second unseen: seen again later it is judged afresh.
     watch.Forget(7.0);

@@ -55,8 +55,8 @@ TEST_F(ContestantContactTest, StandingStillForThreeSecondsBeginsOnceAndNeverEnds
 
 struct WalkCase {
     const char* name;
-    float rise;       // height of each tile over the one before it (steps are climbed)
-    float hopEvery;   // seconds between small hops, 0 for none
+    float rise;      // height of each tile over the one before it (steps are climbed)
+    float hopEvery;  // seconds between small hops, 0 for none
 };
 
 class TileRowTest : public ContestantContactTest, public ::testing::WithParamInterface<WalkCase> {};
@@ -173,15 +173,15 @@ TEST_P(RideContactTest, RidingAPlatformForThreeSecondsBeginsOnce) {
     EXPECT_EQ(tally.ends.size(), 0u) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RideContactTest,
-    ::testing::Values(RideCase{"RisingAndTurning", {3, 0.75f, 0}, 30, true},
-                      RideCase{"RisingAndTurningPlatformFirst", {3, 0.75f, 0}, 30, false},
-                      RideCase{"ElevatorDown", {0, -2.25f, 0}, 0, true},
-                      RideCase{"ElevatorDownPlatformFirst", {0, -2.25f, 0}, 0, false},
-                      RideCase{"ElevatorUp", {0, 1.75f, 0}, 0, true},
-                      RideCase{"ElevatorUpPlatformFirst", {0, 1.75f, 0}, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, RideContactTest,
+                         ::testing::Values(RideCase{"RisingAndTurning", {3, 0.75f, 0}, 30, true},
+                                           RideCase{
+                                               "RisingAndTurningPlatformFirst", {3, 0.75f, 0}, 30, false},
+                                           RideCase{"ElevatorDown", {0, -2.25f, 0}, 0, true},
+                                           RideCase{"ElevatorDownPlatformFirst", {0, -2.25f, 0}, 0, false},
+                                           RideCase{"ElevatorUp", {0, 1.75f, 0}, 0, true},
+                                           RideCase{"ElevatorUpPlatformFirst", {0, 1.75f, 0}, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContestantContactTest, WalkingAlongAWallAndIntoSomeoneKeepsOneContactEach) {
     Tile({0, 0, 0}, {}, {30, 0.5f, 30});
@@ -207,7 +207,7 @@ TEST_F(ContestantContactTest, WalkingAlongAWallAndIntoSomeoneKeepsOneContactEach
 
 struct MeetCase {
     const char* name;
-    Vec3 start;      // where the second contestant starts; the first starts at the origin
+    Vec3 start;          // where the second contestant starts; the first starts at the origin
     Vec3 first, second;  // their walking directions
 };
 
@@ -239,7 +239,8 @@ TEST_P(MeetContactTest, ContestantsWhoseWaysCrossTouchOnceWhileTheyBrushPast) {
 INSTANTIATE_TEST_SUITE_P(Rows, MeetContactTest,
                          ::testing::Values(MeetCase{"Crossing", {2, 0, -2}, {1, 0, 0}, {0, 0, 1}},
                                            MeetCase{"Oblique", {2, 0, 0}, {1, 0, 0.3f}, {-1, 0, 0.5f}},
-                                           MeetCase{"GlancingHeadOn", {2, 0, 0.3f}, {1, 0, 0}, {-1, 0, 0.2f}}),
+                                           MeetCase{
+                                               "GlancingHeadOn", {2, 0, 0.3f}, {1, 0, 0}, {-1, 0, 0.2f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

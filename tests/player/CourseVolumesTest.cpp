@@ -104,7 +104,8 @@ protected:
     }
     size_t Markers() {
         size_t n = 0;
-        for (Transform* root : engine().GetScene().RootTransforms()) n += root->Object().name == "CheckpointMarker";
+        for (Transform* root : engine().GetScene().RootTransforms())
+            n += root->Object().name == "CheckpointMarker";
         return n;
     }
 };
@@ -126,7 +127,8 @@ TEST_F(CourseVolumesTest, TheLastCheckpointEnteredIsTheRespawnPointEvenBehindAnd
     EXPECT_EQ(Markers(), markers + 1);
 
     Touch(Avatar(), {0, 0, 0});
-    EXPECT_EQ(Player().currentCheckpoint.Get(), &start) << "no order: back through the start makes it current";
+    EXPECT_EQ(Player().currentCheckpoint.Get(), &start)
+        << "no order: back through the start makes it current";
 
     // Bots follow the same rule through their own record.
     Touch(Bot(0).Object(), kSecond);
@@ -279,7 +281,8 @@ TEST_F(CourseVolumesTest, InARaceThePlayerCrossesAnEliminationVolumeWhileABotIsE
     EXPECT_EQ(rank().eliminatedPlayers, 0);
     for (SceneObject* who : {&Avatar(), &Bot(1).Object()}) {
         Vec3 at = who->transform.Position();
-        EXPECT_TRUE(std::abs(at.x) <= 2 && std::abs(at.z) <= 1) << who->name << " is back on the start, not at " << at.x;
+        EXPECT_TRUE(std::abs(at.x) <= 2 && std::abs(at.z) <= 1)
+            << who->name << " is back on the start, not at " << at.x;
     }
 
     ASSERT_TRUE(RunUntil([] { return StageManager::Instance()->hasStarted; }, 5));

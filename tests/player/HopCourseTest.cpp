@@ -46,14 +46,18 @@ TEST_F(HopCourseTest, WalksJumpsTheGapRidesTheFerryAndReachesTheGoal) {
     Contestant a = CreateContestant({0, 0.2f, 1});
     a.driver->direction = {0, 0, 1};
     // Up to the edge of the start floor (z = 8), then over the gap to the landing (z = 10).
-    ASSERT_TRUE(RunUntil(a, [&] { return a.Position().z > 6.9f; }, 3));
+    ASSERT_TRUE(RunUntil(
+        a, [&] { return a.Position().z > 6.9f; }, 3));
     EXPECT_NEAR(a.Position().y, CharacterMover::kSkin, 1e-3f);
     a.controller->isJump = true;
     float highest = 0;
-    ASSERT_TRUE(RunUntil(a, [&] {
-        highest = std::max(highest, a.Position().y);
-        return a.Position().z > 10.5f && a.controller->verticalSpeed == 0;
-    }, 2));
+    ASSERT_TRUE(RunUntil(
+        a,
+        [&] {
+            highest = std::max(highest, a.Position().y);
+            return a.Position().z > 10.5f && a.controller->verticalSpeed == 0;
+        },
+        2));
     EXPECT_GT(highest, 1.0f);
     EXPECT_NEAR(a.Position().y, CharacterMover::kSkin, 1e-3f) << "landed on the landing";
     EXPECT_GT(lowest, -1e-3f) << "never dropped into the gap";
@@ -61,28 +65,34 @@ TEST_F(HopCourseTest, WalksJumpsTheGapRidesTheFerryAndReachesTheGoal) {
 
     // Wait at the landing's far end (z = 16) until the ferry comes back to its pick-up end, then
     // board it as it arrives.
-    ASSERT_TRUE(RunUntil(a, [&] { return a.Position().z > 15.2f; }, 2));
+    ASSERT_TRUE(RunUntil(
+        a, [&] { return a.Position().z > 15.2f; }, 2));
     a.driver->direction = {};
     Transform& deck = ferry->GetTransform();
-    ASSERT_TRUE(RunUntil(a, [&] { return !ferry->isMovingForward && deck.Position().z < 17.75f; }, 8));
+    ASSERT_TRUE(RunUntil(
+        a, [&] { return !ferry->isMovingForward && deck.Position().z < 17.75f; }, 8));
     a.driver->direction = {0, 0, 1};
-    ASSERT_TRUE(RunUntil(a, [&] { return a.Position().z > deck.Position().z; }, 1));
+    ASSERT_TRUE(RunUntil(
+        a, [&] { return a.Position().z > deck.Position().z; }, 1));
     a.driver->direction = {};
     Frames(2);
 
     // Carried along with the deck, standing on it, until the deck is near its far end.
     float offset = a.Position().z - deck.Position().z;
-    ASSERT_TRUE(RunUntil(a, [&] { return deck.Position().z > 23.8f; }, 4));
+    ASSERT_TRUE(RunUntil(
+        a, [&] { return deck.Position().z > 23.8f; }, 4));
     EXPECT_NEAR(a.Position().z - deck.Position().z, offset, 1e-3f);
     EXPECT_NEAR(a.Position().y, deck.Position().y + 0.25f + CharacterMover::kSkin, 0.02f);
 
     // Off the far end onto the goal (z = 26..30), before the ferry turns back.
     a.driver->direction = {0, 0, 1};
-    ASSERT_TRUE(RunUntil(a, [&] { return a.Position().z > 27.5f; }, 2));
+    ASSERT_TRUE(RunUntil(
+        a, [&] { return a.Position().z > 27.5f; }, 2));
     a.driver->direction = {};
     Frames(10);
     // On the goal's top, at most a skin above it (stepping over the seam can leave it closer).
-    EXPECT_NEAR(a.Position().y, CharacterMover::kSkin / 2, CharacterMover::kSkin / 2 + 1e-3f) << "on the goal";
+    EXPECT_NEAR(a.Position().y, CharacterMover::kSkin / 2, CharacterMover::kSkin / 2 + 1e-3f)
+        << "on the goal";
     EXPECT_GT(lowest, -0.05f) << "never dropped into a gap";
 }
 

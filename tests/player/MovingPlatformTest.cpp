@@ -83,7 +83,8 @@ TEST_P(PlatformRideTest, AContestantStandingOnAPlatformMovesExactlyAsFarAsThePla
 // A rider asking before the platform's own step gets this frame's displacement; one asking after
 // gets the next frame's, which the platform then makes in its next step.
 INSTANTIATE_TEST_SUITE_P(Rows, PlatformRideTest,
-                         ::testing::Values(RideCase{"RiderFirst", true, 0}, RideCase{"PlatformFirst", false, 1}),
+                         ::testing::Values(RideCase{"RiderFirst", true, 0},
+                                           RideCase{"PlatformFirst", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,7 +29,9 @@ protected:
     Rigidbody& Body() { return *Avatar().GetComponent<Rigidbody>(); }
     SimpleCharacterController& Controller() { return *Avatar().GetComponent<SimpleCharacterController>(); }
     /// A second handle on the game's preference file, as the next run of the game would open it.
-    std::unique_ptr<PreferenceStore> SavedStore() { return std::make_unique<PreferenceStore>(dir.Path() / "data"); }
+    std::unique_ptr<PreferenceStore> SavedStore() {
+        return std::make_unique<PreferenceStore>(dir.Path() / "data");
+    }
     size_t CostumeBodiesOnTheAvatar() {
         size_t n = 0;
         for (Transform* child : Avatar().transform.Children())
@@ -46,8 +48,8 @@ struct ExperienceCase {
 
 TEST_F(PlayerManagerTest, AnAwardRaisesTheLevelOnlyOnceTheThresholdIsReached) {
     const ExperienceCase table[] = {
-        {1, 0, 400, 5, 400, 0.8f},        // several levels at once
-        {1, 60, 40, 2, 100, 0.5f},        // exactly the threshold
+        {1, 0, 400, 5, 400, 0.8f},              // several levels at once
+        {1, 60, 40, 2, 100, 0.5f},              // exactly the threshold
         {3, 250, 40, 3, 290, 290.0f / 300.0f},  // below it
         {2, 150, 50, 3, 200, 200.0f / 300.0f},  // experience is cumulative, never reset on level-up
         {1, 0, 0, 1, 0, 0.0f},
@@ -186,7 +188,8 @@ TEST_F(PlayerManagerTest, OnlyTheStageSwitchesTheCameraAndTheControllerOnAndTheL
     EXPECT_TRUE(Controller().IsEnabled());
     EXPECT_FALSE(player().orbitingCamera->IsEnabled());
     SceneObject& camera = player().orbitingCamera->Object();
-    EXPECT_LT(Distance(camera.transform.Position(), Vec3{3, -1, -10}), 1e-3f) << "ten units in front of the avatar";
+    EXPECT_LT(Distance(camera.transform.Position(), Vec3{3, -1, -10}), 1e-3f)
+        << "ten units in front of the avatar";
     Simulate(2.1f);
     EXPECT_LT(Distance(camera.transform.Position(), Vec3{0, 0, -10}), 1e-3f) << "then over to the middle";
 }

@@ -36,7 +36,8 @@ TEST_P(LedgeGraceTest, AJumpStillWorksWithinATenthOfASecondAfterWalkingOffALedge
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LedgeGraceTest,
-                         ::testing::Values(GraceCase{"WithinGrace", 3, true}, GraceCase{"AfterGrace", 9, false}),
+                         ::testing::Values(GraceCase{"WithinGrace", 3, true},
+                                           GraceCase{"AfterGrace", 9, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimpleCharacterControllerTest, AJumpPressedInMidAirHappensOnTheFirstGroundedFrame) {
@@ -51,7 +52,8 @@ TEST_F(SimpleCharacterControllerTest, AJumpPressedInMidAirHappensOnTheFirstGroun
         float feet = a.Position().y;
         Frame();
         jumped = a.controller->verticalSpeed > 0;
-        ASSERT_EQ(jumped, groundBelow) << "frame " << i << ": the request waits for the ground, then goes at once";
+        ASSERT_EQ(jumped, groundBelow)
+            << "frame " << i << ": the request waits for the ground, then goes at once";
         if (jumped) {
             EXPECT_LT(feet, 0.07f) << "taken off from the floor, within the probe's tolerance";
         }
@@ -109,7 +111,8 @@ TEST_P(CeilingTest, ARisingJumpThatTouchesACeilingComesDownAtAQuarterOfItsSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CeilingTest,
-                         ::testing::Values(CeilingCase{"Overhead", -1, true}, CeilingCase{"JustPast", -0.7001f, true},
+                         ::testing::Values(CeilingCase{"Overhead", -1, true},
+                                           CeilingCase{"JustPast", -0.7001f, true},
                                            CeilingCase{"ExactlyTheLimit", -0.7f, false},
                                            CeilingCase{"Wall", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -174,7 +177,8 @@ TEST_F(SimpleCharacterControllerTest, ABlastBesideAStandingContestantThrowsItCle
     Contestant a = CreateContestant({0, 0, 0});
     Frames(5);
     // A bomb's blast: strength 400, radius 6, lift 6, one unit from the contestant.
-    a.controller->Object().GetComponent<Rigidbody>()->AddExplosionForce(400, {-1, 0, 0}, 6, 6, ForceMode::Impulse);
+    a.controller->Object().GetComponent<Rigidbody>()->AddExplosionForce(400, {-1, 0, 0}, 6, 6,
+                                                                        ForceMode::Impulse);
     float highest = 0;
     for (int i = 0; i < 240; ++i) {
         Frame();
@@ -195,8 +199,8 @@ TEST_F(SimpleCharacterControllerTest, ABlastBesideAStandingContestantThrowsItCle
 TEST_F(SimpleCharacterControllerTest, OnASlopeSteeperThanTheFloorAngleTheCharacterSlidesDown) {
     CreateFloor();
     float rad = 60 * kDegToRad;
-    CreateStaticBox("Slope", {1 + 5 * std::cos(rad), 5 * std::sin(rad) - 0.25f * std::cos(rad), 0}, {10, 0.5f, 6},
-                    Quat::Euler(0, 0, 60));
+    CreateStaticBox("Slope", {1 + 5 * std::cos(rad), 5 * std::sin(rad) - 0.25f * std::cos(rad), 0},
+                    {10, 0.5f, 6}, Quat::Euler(0, 0, 60));
     // Dropped onto the slope about 3 units up, and held against it by input.
     Contestant a = CreateContestant({2.9f, 3.5f, 0});
     a.driver->direction = {1, 0, 0};
@@ -227,7 +231,8 @@ std::vector<Vec3> RunField(uint64_t seed) {
     floor.AddComponent<BoxCollider>().size = {40, 1, 40};
     for (int i = 0; i < 20; ++i) {
         SceneObject& b = s.CreateObject("Block");
-        b.transform.SetPosition({engine.GetRandom().Range(-15.0f, 15.0f), 0.5f, engine.GetRandom().Range(-15.0f, 15.0f)});
+        b.transform.SetPosition(
+            {engine.GetRandom().Range(-15.0f, 15.0f), 0.5f, engine.GetRandom().Range(-15.0f, 15.0f)});
         b.AddComponent<BoxCollider>();
     }
     std::vector<TestDriver*> drivers;

@@ -43,7 +43,8 @@ protected:
     }
     /// Runs frames for a while, long enough for any load still in flight to land.
     void RunAWhile() {
-        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 60ms;) {
+        for (auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < 60ms;) {
             Frame();
             std::this_thread::sleep_for(1ms);
         }

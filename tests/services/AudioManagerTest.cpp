@@ -76,14 +76,13 @@ TEST_P(AudioEffectTest, AnEffectPlaysOnceOverTheStageMusicAtItsVolume) {
     EXPECT_EQ(source->PlayCount(), plays);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, AudioEffectTest,
-                         ::testing::Values(EffectCase{"Goal", &AudioManager::PlayGoalClip, "goal", 1.0f},
-                                           EffectCase{"Eliminated", &AudioManager::PlayEliminatedClip,
-                                                      "eliminated", 1.0f},
-                                           EffectCase{"Fall", &AudioManager::PlayFallClip, "fall", 0.6f},
-                                           EffectCase{"Respawn", &AudioManager::PlayRespawnClip, "respawn",
-                                                      0.6f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Effects, AudioEffectTest,
+    ::testing::Values(EffectCase{"Goal", &AudioManager::PlayGoalClip, "goal", 1.0f},
+                      EffectCase{"Eliminated", &AudioManager::PlayEliminatedClip, "eliminated", 1.0f},
+                      EffectCase{"Fall", &AudioManager::PlayFallClip, "fall", 0.6f},
+                      EffectCase{"Respawn", &AudioManager::PlayRespawnClip, "respawn", 0.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioManagerTest, EffectsOverlapEachOther) {
     audio->PlayFallClip();

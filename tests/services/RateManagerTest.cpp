@@ -51,13 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, RateFlowTest,
     ::testing::Values(
         FlowCase{"Success", ReviewErrorCode::NoError, ReviewErrorCode::NoError, {"true", "true"}, true},
-        FlowCase{"RequestFails", ReviewErrorCode::PlayStoreNotFound, ReviewErrorCode::NoError,
-                 {"PlayStoreNotFound"}, false},
+        FlowCase{"RequestFails",
+                 ReviewErrorCode::PlayStoreNotFound,
+                 ReviewErrorCode::NoError,
+                 {"PlayStoreNotFound"},
+                 false},
         // A failed request ends the flow before the launch could fail too.
-        FlowCase{"BothFail", ReviewErrorCode::ErrorRequestingFlow, ReviewErrorCode::ErrorLaunchingFlow,
-                 {"ErrorRequestingFlow"}, false},
-        FlowCase{"LaunchFails", ReviewErrorCode::NoError, ReviewErrorCode::ErrorLaunchingFlow,
-                 {"ErrorLaunchingFlow"}, false}),
+        FlowCase{"BothFail",
+                 ReviewErrorCode::ErrorRequestingFlow,
+                 ReviewErrorCode::ErrorLaunchingFlow,
+                 {"ErrorRequestingFlow"},
+                 false},
+        FlowCase{"LaunchFails",
+                 ReviewErrorCode::NoError,
+                 ReviewErrorCode::ErrorLaunchingFlow,
+                 {"ErrorLaunchingFlow"},
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RatePromptTest : public RateManagerTest {

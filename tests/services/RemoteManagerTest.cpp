@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         // curl honours the proxy variables; a developer's proxy must never see (or break) the test
         // traffic to 127.0.0.1.
-        for (const char* variable : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
-                                     "ALL_PROXY"})
+        for (const char* variable :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(variable);
         ServiceFixture::SetUp();
         UseShipped("Managers/RemoteManager");
@@ -141,22 +141,22 @@ TEST_P(RemoteListTest, TheRegionalPanelOpensExactlyWhenAnEntryEqualsTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, RemoteListTest,
-    ::testing::Values(
-        ListCase{"CodeInALine", "German", "DE", "FR-DE-IT", true},
-        ListCase{"CodeOnALaterLine", "German", "DE", "FR-IT\nES-DE", true},
-        ListCase{"TrailingLineFeed", "German", "DE", "FR\nDE\n", true},
-        ListCase{"EmptyLinesAroundTheCode", "German", "DE", "\n\nFR\n\nIT-DE\n\n", true},
-        ListCase{"EmptyLinesAndEntriesMatchNothing", "German", "DE", "\n\nFR--IT\n-\n", false},
-        ListCase{"CrLfKeepsTheCarriageReturnOnTheLastEntry", "German", "DE", "FR\r\nIT-DE\r\n", false},
-        ListCase{"CrLfStillMatchesAnEarlierEntry", "German", "DE", "FR\r\nDE-IT\r\n", true},
-        ListCase{"LowerCaseDoesNotMatch", "German", "DE", "fr-de-it\nDe", false},
-        ListCase{"CodeMissing", "German", "DE", "FR-IT\nES", false},
-        ListCase{"EmptyList", "German", "DE", "", false},
-        ListCase{"SpacesAreNotTrimmed", "German", "DE", "FR - DE - IT", false},
-        ListCase{"ALanguageWithoutAnEntryMatchesXX", "Hindi", "XX", "US-XX", true},
-        ListCase{"NoLanguageRecognisedGivesUS", "Unknown", "US", "GB-US", true},
-        ListCase{"BasqueGivesUS", "Basque", "US", "US", true},
-        ListCase{"GreekIsComparedAsListed", "Greek", "JR", "GR\nJR", true}),
+    ::testing::Values(ListCase{"CodeInALine", "German", "DE", "FR-DE-IT", true},
+                      ListCase{"CodeOnALaterLine", "German", "DE", "FR-IT\nES-DE", true},
+                      ListCase{"TrailingLineFeed", "German", "DE", "FR\nDE\n", true},
+                      ListCase{"EmptyLinesAroundTheCode", "German", "DE", "\n\nFR\n\nIT-DE\n\n", true},
+                      ListCase{"EmptyLinesAndEntriesMatchNothing", "German", "DE", "\n\nFR--IT\n-\n", false},
+                      ListCase{"CrLfKeepsTheCarriageReturnOnTheLastEntry", "German", "DE", "FR\r\nIT-DE\r\n",
+                               false},
+                      ListCase{"CrLfStillMatchesAnEarlierEntry", "German", "DE", "FR\r\nDE-IT\r\n", true},
+                      ListCase{"LowerCaseDoesNotMatch", "German", "DE", "fr-de-it\nDe", false},
+                      ListCase{"CodeMissing", "German", "DE", "FR-IT\nES", false},
+                      ListCase{"EmptyList", "German", "DE", "", false},
+                      ListCase{"SpacesAreNotTrimmed", "German", "DE", "FR - DE - IT", false},
+                      ListCase{"ALanguageWithoutAnEntryMatchesXX", "Hindi", "XX", "US-XX", true},
+                      ListCase{"NoLanguageRecognisedGivesUS", "Unknown", "US", "GB-US", true},
+                      ListCase{"BasqueGivesUS", "Basque", "US", "US", true},
+                      ListCase{"GreekIsComparedAsListed", "Greek", "JR", "GR\nJR", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteManagerTest, WithARegionSavedAMatchStartsTheReviewWithoutShowingThePanel) {
@@ -240,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the test stays quick); the game's frames go on meanwhile.
         FailureCase{"ServerNeverAnswers", [](const std::string&) { return ServerReply::Silent(); },
                     "timed out", true, 10, 0.5f},
-        FailureCase{"BinaryBody", [](const std::string&) { return ServerReply::Text(std::string("US\0DE", 5)); },
+        FailureCase{"BinaryBody",
+                    [](const std::string&) { return ServerReply::Text(std::string("US\0DE", 5)); },
                     "response body is not text", false, 1},
         FailureCase{"FiftyMegabytesAnnounced",
                     [](const std::string&) { return ServerReply::Stream(kFiftyMegabytes, true); },

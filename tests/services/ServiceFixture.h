@@ -69,7 +69,8 @@ protected:
         UseShipped("Managers/AdManager");
         UseShipped("Managers/AudioManager");
         UseShipped("Managers/LightManager");
-        Write("Costumes/Body", R"({"name": "Body", "children": [{"name": "Hat", "children": [{"name": "Brim"}]}]})");
+        Write("Costumes/Body",
+              R"({"name": "Body", "children": [{"name": "Hat", "children": [{"name": "Brim"}]}]})");
         Write("Managers/CostumeManager", R"({"components": [{"type": "CostumeManager", "costumeObjects": [
             {"id": "costume_1", "cost": 0, "costumeObject": "Costumes/Body"},
             {"id": "costume_2", "cost": 0, "costumeObject": "Costumes/Body"},

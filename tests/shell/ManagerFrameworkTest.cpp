@@ -32,7 +32,8 @@ protected:
     EngineConfig MakeConfig() override {
         EngineConfig c;
         c.assetsDir = dir.Path();
-        testing::WriteFile(dir.Path(), "Managers/TestManager.json", R"({"components": [{"type": "TestManager"}]})");
+        testing::WriteFile(dir.Path(), "Managers/TestManager.json",
+                           R"({"components": [{"type": "TestManager"}]})");
         testing::WriteFile(dir.Path(), "Panels/TestPanel.json",
                            R"({"components": [{"type": "TestPanel"}, {"type": "Canvas"}]})");
         testing::WriteFile(dir.Path(), "Managers/NotFirstManager.json",

@@ -33,9 +33,10 @@ TEST(ShippedTemplates, TheManagersAndPanelsOfTheGameAllHaveTemplates) {
     Engine engine(config);
     std::vector<std::string> expected = {"Scenes/Game", "Managers/EnemyManager"};
     for (const std::string& m : GameManager::StartupOrder()) expected.push_back("Managers/" + m);
-    for (const char* p : {"MainMenuPanel", "CostumePanel", "JoiningPanel", "LevelSelectPanel", "CountdownPanel",
-                          "ControlPanel", "RankPanel", "QualifiedPanel", "WaitingPanel", "EliminatePanel",
-                          "RoundOverPanel", "ReturnLobbyPanel", "GameStatsPanel", "LanguagePanel"})
+    for (const char* p :
+         {"MainMenuPanel", "CostumePanel", "JoiningPanel", "LevelSelectPanel", "CountdownPanel",
+          "ControlPanel", "RankPanel", "QualifiedPanel", "WaitingPanel", "EliminatePanel", "RoundOverPanel",
+          "ReturnLobbyPanel", "GameStatsPanel", "LanguagePanel"})
         expected.push_back(std::string("Panels/") + p);
     for (const auto& path : expected) {
         auto loaded = engine.Templates().Load(path);

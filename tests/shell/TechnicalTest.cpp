@@ -109,7 +109,8 @@ TEST(TechnicalEnums, TryParseIsCaseSensitiveWhileParseIsNot) {
 TEST(TechnicalEnums, ValuesAscendAsUnsignedNumbers) {
     EXPECT_EQ(Technical::EnumCount<Fruit>(), 4);
     // -1 reads as the largest unsigned value, so it comes last.
-    EXPECT_EQ(Technical::GetValues<Fruit>(), (std::vector<Fruit>{Fruit::Apple, Fruit::Pear, Fruit::Plum, Fruit::Fig}));
+    EXPECT_EQ(Technical::GetValues<Fruit>(),
+              (std::vector<Fruit>{Fruit::Apple, Fruit::Pear, Fruit::Plum, Fruit::Fig}));
 }
 
 TEST(TechnicalScroll, TopIsOneAndBottomIsZero) {

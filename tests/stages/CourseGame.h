@@ -51,7 +51,8 @@ public:
     /// Checks (with test expectations) that the catalogue draws the stage at `path`, named `name`, in
     /// exactly `rounds`, and that every round whose pool holds it leaves the next round a stage of
     /// another name, so that the next round's draw always ends.
-    void ExpectDrawnInItsRounds(const std::string& path, const std::string& name, const std::vector<int>& rounds);
+    void ExpectDrawnInItsRounds(const std::string& path, const std::string& name,
+                                const std::vector<int>& rounds);
 
     /// Empty when the game booted; otherwise what went wrong.
     std::string bootError;

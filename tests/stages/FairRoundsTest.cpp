@@ -48,8 +48,8 @@ std::vector<StageRound> Catalogue() {
                 json stage = json::parse(std::ifstream(assets / (resource + ".json")));
                 for (const json& c : stage["components"]) {
                     if (c.value("type", "") != "StageObject") continue;
-                    rows.push_back({c.value("stageName", ""), resource.substr(resource.find('/') + 1), std::stoi(round),
-                                    c.value("isElimination", false)});
+                    rows.push_back({c.value("stageName", ""), resource.substr(resource.find('/') + 1),
+                                    std::stoi(round), c.value("isElimination", false)});
                 }
             }
         }
@@ -90,7 +90,9 @@ protected:
     TempDir temp;
 };
 
-std::string RowName(const StageRound& row) { return row.file + "_Round" + std::to_string(row.round); }
+std::string RowName(const StageRound& row) {
+    return row.file + "_Round" + std::to_string(row.round);
+}
 
 TEST_P(FairRounds, NothingIsDecidedEarlyStandingStillDoesNotWinAndNobodyIsLost) {
     const StageRound& row = GetParam();
@@ -121,7 +123,9 @@ TEST_P(FairRounds, NothingIsDecidedEarlyStandingStillDoesNotWinAndNobodyIsLost) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, FairRounds, ::testing::ValuesIn(Catalogue()),
-                         [](const ::testing::TestParamInfo<StageRound>& info) { return RowName(info.param); });
+                         [](const ::testing::TestParamInfo<StageRound>& info) {
+                             return RowName(info.param);
+                         });
 
 }  // namespace
 }  // namespace scramble::testing

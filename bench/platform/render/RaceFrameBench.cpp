@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/GameInterface.h"
 #include "app/ScreenDirector.h"
@@ -75,7 +75,8 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     if (!director.UseOnlyStage("WobblyHeights").Ok() || !director.ReachStageMoment(3).Ok())
         return state.SkipWithError("the race did not start");
     Light* sun = runner.GetEngine().GetScene().FindObjectOfType<Light>();
-    if (!sun || sun->shadows != LightShadows::Soft) return state.SkipWithError("the stage's light casts no soft shadows");
+    if (!sun || sun->shadows != LightShadows::Soft)
+        return state.SkipWithError("the stage's light casts no soft shadows");
     EnemyManager* bots = EnemyManager::Existing();
     int contestants = 1 + (bots ? int(bots->enemyList.size()) : 0);
 

@@ -29,7 +29,8 @@ void CountdownPanel::Update() {
     if (timer <= 0) {
         timer = 0;
         if (timerText) timerText->text = "GO!";
-        GetEngine().GetTweens().DelayedCall(1, [this] { Close(); }, &Object());
+        GetEngine().GetTweens().DelayedCall(
+            1, [this] { Close(); }, &Object());
         isCountdown = false;
         return;
     }

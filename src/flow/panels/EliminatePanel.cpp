@@ -21,6 +21,8 @@ void EliminatePanel::Open(std::function<void()> continuation) {
         &Object());
 }
 
-void EliminatePanel::Register(ComponentRegistry& registry) { registry.Register<EliminatePanel>("EliminatePanel"); }
+void EliminatePanel::Register(ComponentRegistry& registry) {
+    registry.Register<EliminatePanel>("EliminatePanel");
+}
 
 }  // namespace scramble

@@ -66,6 +66,8 @@ void GameSettings::Save() {
     store->SetInt(kColorBlind, colorBlindPalette ? 1 : 0);
 }
 
-const std::filesystem::path& GameSettings::FilePath() const { return store->FilePath(); }
+const std::filesystem::path& GameSettings::FilePath() const {
+    return store->FilePath();
+}
 
 }  // namespace scramble

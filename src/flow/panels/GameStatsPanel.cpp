@@ -28,7 +28,8 @@ void GameStatsPanel::Open(int round) {
         if (marker->transform.ChildCount() > 0) marker->transform.GetChild(0)->Object().SetActive(false);
     }
     if (!player->playerIsChampion && round >= 1 && size_t(round) <= roundObject.size())
-        if (SceneObject* marker = roundObject[size_t(round - 1)].Get(); marker && marker->transform.ChildCount() > 0)
+        if (SceneObject* marker = roundObject[size_t(round - 1)].Get();
+            marker && marker->transform.ChildCount() > 0)
             marker->transform.GetChild(0)->Object().SetActive(true);
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sequence/Sequence.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/sequence/Sequence.h"
 #include "shell/BaseStaticPanel.h"
 
 namespace scramble {

@@ -27,7 +27,8 @@ void LevelSelectPanel::Announce() {
         if (stageNameText) stageNameText->text = stage->stageName;
         if (stageImage) stageImage->sprite = stage->stageSprite;
     }
-    GetEngine().GetTweens().DelayedCall(timerClose, [this] { Close(); }, &Object());
+    GetEngine().GetTweens().DelayedCall(
+        timerClose, [this] { Close(); }, &Object());
 }
 
 void LevelSelectPanel::Close() {

@@ -38,7 +38,9 @@ void MainMenuPanel::ShowFigures() {
     if (moneyText) moneyText->text = std::to_string(player->money);
 }
 
-void MainMenuPanel::OnPlay() { OnCostume(); }
+void MainMenuPanel::OnPlay() {
+    OnCostume();
+}
 
 void MainMenuPanel::OnCostume() {
     // Reopening the store while its play press waits would run the store's opening again under a

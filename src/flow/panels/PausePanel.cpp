@@ -9,7 +9,9 @@
 namespace scramble {
 
 namespace {
-std::string Percent(float v) { return std::to_string(int(std::lround(v * 100))) + "%"; }
+std::string Percent(float v) {
+    return std::to_string(int(std::lround(v * 100))) + "%";
+}
 
 std::string Factor(float v) {
     // 0.25 steps: at most two decimals, trailing zeros dropped ("1x", "1.5x", "0.75x").
@@ -70,9 +72,13 @@ void PausePanel::Close() {
     BaseStaticPanel<PausePanel>::Close();
 }
 
-void PausePanel::OnResume() { Close(); }
+void PausePanel::OnResume() {
+    Close();
+}
 
-void PausePanel::OnQuit() { isQuitRequested = true; }
+void PausePanel::OnQuit() {
+    isQuitRequested = true;
+}
 
 void PausePanel::OnMusic(int steps) {
     settings->musicVolume += float(steps) * GameSettings::kVolumeStep;
@@ -92,23 +98,33 @@ void PausePanel::OnCamera(int steps) {
     Refresh();
 }
 
-void PausePanel::OnInvertX() { Flip(&GameSettings::invertCameraX); }
+void PausePanel::OnInvertX() {
+    Flip(&GameSettings::invertCameraX);
+}
 
-void PausePanel::OnInvertY() { Flip(&GameSettings::invertCameraY); }
+void PausePanel::OnInvertY() {
+    Flip(&GameSettings::invertCameraY);
+}
 
-void PausePanel::OnFrameRate() { Flip(&GameSettings::showFrameRate); }
+void PausePanel::OnFrameRate() {
+    Flip(&GameSettings::showFrameRate);
+}
 
-void PausePanel::OnColorBlind() { Flip(&GameSettings::colorBlindPalette); }
+void PausePanel::OnColorBlind() {
+    Flip(&GameSettings::colorBlindPalette);
+}
 
-void PausePanel::Flip(bool GameSettings::* setting) {
+void PausePanel::Flip(bool GameSettings::*setting) {
     (*settings).*setting = !((*settings).*setting);
     settings->Save();
     Refresh();
 }
 
 void PausePanel::Toggle() {
-    if (IsActive()) Close();
-    else Open();
+    if (IsActive())
+        Close();
+    else
+        Open();
 }
 
 void PausePanel::Refresh() {

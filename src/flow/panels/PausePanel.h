@@ -1,9 +1,9 @@
 #pragma once
 // The pause screen of the windowed game: resume, quit, and the player's settings (music and effect
-// volume, camera sensitivity, switches for inverted camera axes, the frame-rate readout and the colour-blind palette). While it is up, game time stands still (time scale 0) and the panels
-// beneath take no presses; closing it puts the time scale back as it was. The front end opens it
-// with the back key or a pause button and ends the run once quit is asked for. Headless runs never
-// open it.
+// volume, camera sensitivity, switches for inverted camera axes, the frame-rate readout and the colour-blind
+// palette). While it is up, game time stands still (time scale 0) and the panels beneath take no presses;
+// closing it puts the time scale back as it was. The front end opens it with the back key or a pause button
+// and ends the run once quit is asked for. Headless runs never open it.
 #include <memory>
 
 #include "flow/panels/GameSettings.h"
@@ -59,7 +59,7 @@ public:
 private:
     void Show();
     void Refresh();
-    void Flip(bool GameSettings::* setting);
+    void Flip(bool GameSettings::*setting);
 
     std::unique_ptr<GameSettings> settings;
     float timeScaleBefore = 1;

@@ -18,10 +18,17 @@ void QualifiedPanel::Open() {
     // now: it would stay up through the line-up and into the next game. So there is no waiting then.
     Tweens& tweens = GetEngine().GetTweens();
     tweens.DelayedCall(
-        1, [] { if (!RankManager::Instance()->isEndGame) WaitingPanel::Instance()->Open(); }, &Object());
-    tweens.DelayedCall(1, [this] { Close(); }, &Object());
+        1,
+        [] {
+            if (!RankManager::Instance()->isEndGame) WaitingPanel::Instance()->Open();
+        },
+        &Object());
+    tweens.DelayedCall(
+        1, [this] { Close(); }, &Object());
 }
 
-void QualifiedPanel::Register(ComponentRegistry& registry) { registry.Register<QualifiedPanel>("QualifiedPanel"); }
+void QualifiedPanel::Register(ComponentRegistry& registry) {
+    registry.Register<QualifiedPanel>("QualifiedPanel");
+}
 
 }  // namespace scramble

@@ -13,7 +13,6 @@ namespace scramble {
 
 class QualifiedPanel : public BaseStaticPanel<QualifiedPanel> {
 public:
-
     /// Shows the notice, closes the controls and the counter; a second later the waiting panel
     /// takes over.
     void Open() override;

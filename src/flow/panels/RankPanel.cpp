@@ -15,12 +15,15 @@ SceneObject* Frame(const Ref<TextLabel>& label) {
     Transform* parent = label ? label->GetTransform().Parent() : nullptr;
     return parent ? &parent->Object() : nullptr;
 }
-SceneObject* ObjectOf(const Ref<TextLabel>& label) { return label ? &label->Object() : nullptr; }
+SceneObject* ObjectOf(const Ref<TextLabel>& label) {
+    return label ? &label->Object() : nullptr;
+}
 }  // namespace
 
 void RankPanel::RankUpdate() {
     RankManager* rank = RankManager::Instance();
-    if (qualifiedText) qualifiedText->text = fmt::format("{0} / {1}", rank->qualifiedPlayers, rank->maxQualifiedPlayers);
+    if (qualifiedText)
+        qualifiedText->text = fmt::format("{0} / {1}", rank->qualifiedPlayers, rank->maxQualifiedPlayers);
 }
 
 void RankPanel::EliminateUpdate() {
@@ -38,12 +41,24 @@ void RankPanel::TimeUpdate() {
     if (timerText) timerText->text = fmt::format("{0}:{1}", minutes, secondsText);
 }
 
-void RankPanel::OpenTime() { SetActive(ObjectOf(timerText), true); }
-void RankPanel::CloseTime() { SetActive(ObjectOf(timerText), false); }
-void RankPanel::OpenQualified() { SetActive(Frame(qualifiedText), true); }
-void RankPanel::CloseQualified() { SetActive(Frame(qualifiedText), false); }
-void RankPanel::OpenEliminate() { SetActive(Frame(eliminateText), true); }
-void RankPanel::CloseEliminate() { SetActive(Frame(eliminateText), false); }
+void RankPanel::OpenTime() {
+    SetActive(ObjectOf(timerText), true);
+}
+void RankPanel::CloseTime() {
+    SetActive(ObjectOf(timerText), false);
+}
+void RankPanel::OpenQualified() {
+    SetActive(Frame(qualifiedText), true);
+}
+void RankPanel::CloseQualified() {
+    SetActive(Frame(qualifiedText), false);
+}
+void RankPanel::OpenEliminate() {
+    SetActive(Frame(eliminateText), true);
+}
+void RankPanel::CloseEliminate() {
+    SetActive(Frame(eliminateText), false);
+}
 
 void RankPanel::Register(ComponentRegistry& registry) {
     registry.Register<RankPanel>("RankPanel")

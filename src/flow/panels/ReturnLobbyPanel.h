@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/sequence/Sequence.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/sequence/Sequence.h"
 #include "shell/BaseStaticPanel.h"
 
 namespace scramble {
 
 class ReturnLobbyPanel : public BaseStaticPanel<ReturnLobbyPanel> {
 public:
-
     /// Shows the screen; one to three seconds later the statistics screen follows.
     void Open() override;
     static void Register(ComponentRegistry& registry);

@@ -16,6 +16,8 @@ void RoundOverPanel::Open(std::function<void()> continuation) {
         &Object());
 }
 
-void RoundOverPanel::Register(ComponentRegistry& registry) { registry.Register<RoundOverPanel>("RoundOverPanel"); }
+void RoundOverPanel::Register(ComponentRegistry& registry) {
+    registry.Register<RoundOverPanel>("RoundOverPanel");
+}
 
 }  // namespace scramble

@@ -2,8 +2,12 @@
 
 namespace scramble {
 
-void WaitingPanel::Open() { BaseStaticPanel<WaitingPanel>::Open(); }
+void WaitingPanel::Open() {
+    BaseStaticPanel<WaitingPanel>::Open();
+}
 
-void WaitingPanel::Register(ComponentRegistry& registry) { registry.Register<WaitingPanel>("WaitingPanel"); }
+void WaitingPanel::Register(ComponentRegistry& registry) {
+    registry.Register<WaitingPanel>("WaitingPanel");
+}
 
 }  // namespace scramble

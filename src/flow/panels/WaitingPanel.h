@@ -13,7 +13,6 @@ namespace scramble {
 
 class WaitingPanel : public BaseStaticPanel<WaitingPanel> {
 public:
-
     /// Shows the panel; the round end closes it.
     void Open() override;
     static void Register(ComponentRegistry& registry);

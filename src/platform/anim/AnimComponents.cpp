@@ -4,6 +4,8 @@
 
 namespace scramble {
 
-void RegisterAnimComponents(ComponentRegistry& registry) { Animator::Register(registry); }
+void RegisterAnimComponents(ComponentRegistry& registry) {
+    Animator::Register(registry);
+}
 
 }  // namespace scramble

@@ -41,7 +41,9 @@ void Animator::Update() {
     }
 }
 
-void Animator::Play(std::string_view s) { Enter(s); }
+void Animator::Play(std::string_view s) {
+    Enter(s);
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     for (auto& [n, v] : bools)

@@ -48,7 +48,9 @@ std::vector<uint8_t> WavBytes(const SynthClip& clip) {
     return out;
 }
 
-int MixVolume(float v) { return std::clamp(int(v * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME); }
+int MixVolume(float v) {
+    return std::clamp(int(v * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME);
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ AudioMixer::~AudioMixer() {
 bool AudioMixer::Open(std::string& error) {
     if (isOpen) return true;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return error = std::string("no audio: ") + SDL_GetError(), false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return error = std::string("no audio: ") + SDL_GetError(), false;
         ownsSubsystem = true;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -164,7 +167,8 @@ void AudioMixer::Update(Scene& scene) {
         }
         int fresh = source->OneShotTotal() - before.oneShotTotal;
         const auto& shots = source->OneShots();
-        for (size_t i = shots.size() - std::min<size_t>(size_t(std::max(0, fresh)), shots.size()); i < shots.size(); ++i)
+        for (size_t i = shots.size() - std::min<size_t>(size_t(std::max(0, fresh)), shots.size());
+             i < shots.size(); ++i)
             StartEffect(shots[i].clip, shots[i].volume * source->volume);
         if (source->clip.id == musicClip) {
             musicSourceVolume = source->volume;

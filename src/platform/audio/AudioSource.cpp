@@ -11,8 +11,8 @@ const std::vector<ClipInfo>& KnownClips() {
     // Lengths are part of the game's timing (a respawn waits half the respawn clip), so they are
     // fixed here and the synthesiser renders exactly these lengths.
     static const std::vector<ClipInfo> clips = {
-        {"goal", 1.6f, false},    {"eliminated", 1.4f, false}, {"fall", 0.7f, false}, {"respawn", 0.8f, false},
-        {"main", 16.0f, true},    {"join", 12.0f, true},       {"play", 16.0f, true},
+        {"goal", 1.6f, false}, {"eliminated", 1.4f, false}, {"fall", 0.7f, false}, {"respawn", 0.8f, false},
+        {"main", 16.0f, true}, {"join", 12.0f, true},       {"play", 16.0f, true},
     };
     return clips;
 }
@@ -41,7 +41,9 @@ void AudioSource::Play() {
     ++playCount;
 }
 
-void AudioSource::Stop() { playing = false; }
+void AudioSource::Stop() {
+    playing = false;
+}
 
 void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     // Keep the record short: the mixer only needs the latest, tests the last few.

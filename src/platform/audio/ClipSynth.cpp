@@ -54,9 +54,13 @@ struct Noise {
     }
 };
 
-float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float Midi(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
-int64_t At(float seconds) { return int64_t(std::lround(seconds * kRate)); }
+int64_t At(float seconds) {
+    return int64_t(std::lround(seconds * kRate));
+}
 
 // ---- 2. Instruments. Each adds one note starting at `start` seconds. ----
 
@@ -127,7 +131,8 @@ void Pad(Mix& m, float start, float note, float gain, float seconds) {
         float v = 0;
         for (int h = 1; h <= 6; ++h) {
             // Two voices a few cents apart make it shimmer.
-            v += (std::sin(kTwoPi * f * float(h) * t) + std::sin(kTwoPi * f * 1.004f * float(h) * t)) / float(h * h);
+            v += (std::sin(kTwoPi * f * float(h) * t) + std::sin(kTwoPi * f * 1.004f * float(h) * t)) /
+                 float(h * h);
         }
         m.Add(s0 + i, v * env * gain * 0.5f);
     }
@@ -154,7 +159,8 @@ void Snare(Mix& m, float start, float gain, uint32_t seed) {
         float x = noise.Next();
         float bright = x - last;  // a first difference tilts the noise toward the highs
         last = x;
-        float v = bright * 0.6f * std::exp(-t * 20.0f) + std::sin(kTwoPi * 185.0f * t) * 0.5f * std::exp(-t * 35.0f);
+        float v = bright * 0.6f * std::exp(-t * 20.0f) +
+                  std::sin(kTwoPi * 185.0f * t) * 0.5f * std::exp(-t * 35.0f);
         m.Add(s0 + i, v * gain);
     }
 }
@@ -182,8 +188,10 @@ int NoteNumber(const std::string& name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return -1;
     int pc = classes[name[0] - 'A'];
     size_t k = 1;
-    if (name[k] == '#') pc += 1, ++k;
-    else if (name[k] == 'b') pc -= 1, ++k;
+    if (name[k] == '#')
+        pc += 1, ++k;
+    else if (name[k] == 'b')
+        pc -= 1, ++k;
     if (k >= name.size() || name[k] < '0' || name[k] > '9') return -1;
     return 12 * (name[k] - '0' + 1) + pc;
 }
@@ -238,7 +246,9 @@ struct Tune {
     std::vector<std::string> melody;
 };
 
-float Beat(const Tune& t) { return 60.0f / t.bpm; }
+float Beat(const Tune& t) {
+    return 60.0f / t.bpm;
+}
 
 void PlayMelody(Mix& lead, const Tune& tune, float gain) {
     float eighth = Beat(tune) / 2;
@@ -288,7 +298,9 @@ SynthClip RenderTune(const Tune& tune, Groove groove, float seconds) {
         auto triad = chord.Triad(2);
         // Bass.
         if (groove == Groove::Driving) {
-            for (int e = 0; e < 4; ++e) Bass(band, t0 + float(e) * eighth, float(chord.root + (e % 2 ? 12 : 0)), 0.32f, eighth * 0.9f);
+            for (int e = 0; e < 4; ++e)
+                Bass(band, t0 + float(e) * eighth, float(chord.root + (e % 2 ? 12 : 0)), 0.32f,
+                     eighth * 0.9f);
         } else if (groove == Groove::Bouncy) {
             Bass(band, t0, float(chord.root), 0.36f, beat * 0.8f);
             Bass(band, t0 + beat, float(chord.root + 7), 0.3f, beat * 0.6f);
@@ -301,11 +313,13 @@ SynthClip RenderTune(const Tune& tune, Groove groove, float seconds) {
             // An arpeggio up and down the chord.
             const int order[] = {0, 1, 2, 1};
             for (int e = 0; e < 4; ++e)
-                Pluck(band, t0 + float(e) * eighth, float(triad[size_t(order[e])] + 12), 0.22f, eighth * 2, seed++);
+                Pluck(band, t0 + float(e) * eighth, float(triad[size_t(order[e])] + 12), 0.22f, eighth * 2,
+                      seed++);
         } else {
             // Chord stabs on the off-beats.
             for (int e = 1; e < 4; e += 2)
-                for (int note : triad) Pluck(band, t0 + float(e) * eighth, float(note), 0.16f, eighth * 0.95f, seed++);
+                for (int note : triad)
+                    Pluck(band, t0 + float(e) * eighth, float(note), 0.16f, eighth * 0.95f, seed++);
         }
         // Drums.
         for (int b = 0; b < 2; ++b) {
@@ -314,10 +328,13 @@ SynthClip RenderTune(const Tune& tune, Groove groove, float seconds) {
             if (groove == Groove::Driving) {
                 Kick(band, tb, 0.55f);
                 if (backbeat) Snare(band, tb, 0.32f, seed++);
-                for (int s = 0; s < 4; ++s) Hat(band, tb + float(s) * beat / 4, s == 2 ? 0.16f : 0.08f, seed++);
+                for (int s = 0; s < 4; ++s)
+                    Hat(band, tb + float(s) * beat / 4, s == 2 ? 0.16f : 0.08f, seed++);
             } else if (groove == Groove::Bouncy) {
-                if (!backbeat) Kick(band, tb, 0.5f);
-                else Snare(band, tb, 0.28f, seed++);
+                if (!backbeat)
+                    Kick(band, tb, 0.5f);
+                else
+                    Snare(band, tb, 0.28f, seed++);
                 Hat(band, tb, 0.07f, seed++);
                 Hat(band, tb + eighth, 0.12f, seed++);
             } else {
@@ -333,21 +350,29 @@ SynthClip RenderTune(const Tune& tune, Groove groove, float seconds) {
 }
 
 SynthClip MainTune(float seconds) {
-    Tune t{120, 8, {"C", "C", "Am", "Am", "F", "F", "G", "G", "C", "C", "Am", "Am", "Dm", "G", "C", "C"},
-           {"E5 G5 . E5 C5 - D5 E5", "A5 - G5 E5 C5 - . .", "F5 A5 . F5 C5 - D5 F5", "G5 - F5 E5 D5 - . .",
-            "E5 G5 . E5 C6 - B5 G5", "A5 - G5 E5 C5 - E5 -", "D5 F5 A5 F5 B4 D5 G5 F5", "E5 - D5 - C5 - . ."}};
+    Tune t{
+        120,
+        8,
+        {"C", "C", "Am", "Am", "F", "F", "G", "G", "C", "C", "Am", "Am", "Dm", "G", "C", "C"},
+        {"E5 G5 . E5 C5 - D5 E5", "A5 - G5 E5 C5 - . .", "F5 A5 . F5 C5 - D5 F5", "G5 - F5 E5 D5 - . .",
+         "E5 G5 . E5 C6 - B5 G5", "A5 - G5 E5 C5 - E5 -", "D5 F5 A5 F5 B4 D5 G5 F5", "E5 - D5 - C5 - . ."}};
     return RenderTune(t, Groove::Bouncy, seconds);
 }
 
 SynthClip JoinTune(float seconds) {
-    Tune t{120, 6, {"F", "F", "Dm", "Dm", "A#", "A#", "C", "C", "Gm", "Gm", "C", "C"},
+    Tune t{120,
+           6,
+           {"F", "F", "Dm", "Dm", "A#", "A#", "C", "C", "Gm", "Gm", "C", "C"},
            {"C6 - A5 - F5 - . .", "D6 - A5 - F5 - . .", "D6 - A#5 - F5 - G5 A5", "G5 - - - E5 - . .",
             "A#5 - A5 - G5 - F5 G5", "A5 - - - G5 - - -"}};
     return RenderTune(t, Groove::Gentle, seconds);
 }
 
 SynthClip PlayTune(float seconds) {
-    Tune t{150, 10, {"Am", "Am", "F", "F", "C", "C", "G", "G", "Am", "Am", "F", "F", "C", "C", "G", "G", "F", "F", "G", "G"},
+    Tune t{150,
+           10,
+           {"Am", "Am", "F", "F", "C", "C", "G", "G", "Am", "Am",
+            "F",  "F",  "C", "C", "G", "G", "F", "F", "G",  "G"},
            {"E5 A5 C6 A5 E5 A5 B5 C6", "A5 - F5 - C6 - A5 -", "G5 C6 E6 C6 G5 C6 D6 E6", "D6 - B5 - G5 - . .",
             "E5 A5 C6 A5 E5 A5 B5 C6", "A5 - C6 - F6 - E6 D6", "E6 - C6 - G5 - E5 G5", "B5 - D6 - G6 - F6 -",
             "F6 E6 D6 C6 A5 - C6 -", "B5 - G5 - D6 - B5 -"}};
@@ -398,7 +423,8 @@ SynthClip Eliminated(float seconds) {
             float f = Midi(notes[k] - 12 - 0.4f * t / len + vibrato);
             phase += kTwoPi * f / kRate;
             float v = 0;
-            for (int h = 1; h <= 8; ++h) v += std::sin(phase * float(h)) * std::pow(swell, float(h) * 0.5f) / float(h);
+            for (int h = 1; h <= 8; ++h)
+                v += std::sin(phase * float(h)) * std::pow(swell, float(h) * 0.5f) / float(h);
             m.Add(s0 + i, v * swell * 0.5f);
         }
     }

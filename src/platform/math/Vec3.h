@@ -24,9 +24,24 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    constexpr Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr Vec3& operator+=(const Vec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vec3& operator-=(const Vec3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vec3& o) const { return !(*this == o); }
 
@@ -39,16 +54,28 @@ struct Vec3 {
     }
 };
 
-constexpr Vec3 operator*(float s, const Vec3& v) { return v * s; }
-constexpr float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, const Vec3& v) {
+    return v * s;
+}
+constexpr float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 Scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float Distance(const Vec3& a, const Vec3& b) { return (a - b).Length(); }
-constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+constexpr Vec3 Scale(const Vec3& a, const Vec3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float Distance(const Vec3& a, const Vec3& b) {
+    return (a - b).Length();
+}
+constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
 /// Removes the part of v along the unit normal n.
-constexpr Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) { return v - n * Dot(v, n); }
+constexpr Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) {
+    return v - n * Dot(v, n);
+}
 /// Moves current towards target by at most maxDelta.
 inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 d = target - current;

@@ -29,8 +29,10 @@ struct Builder {
         if (!m.vertices.empty()) {
             m.boundsMin = m.boundsMax = m.vertices[0];
             for (const auto& v : m.vertices) {
-                m.boundsMin = {std::min(m.boundsMin.x, v.x), std::min(m.boundsMin.y, v.y), std::min(m.boundsMin.z, v.z)};
-                m.boundsMax = {std::max(m.boundsMax.x, v.x), std::max(m.boundsMax.y, v.y), std::max(m.boundsMax.z, v.z)};
+                m.boundsMin = {std::min(m.boundsMin.x, v.x), std::min(m.boundsMin.y, v.y),
+                               std::min(m.boundsMin.z, v.z)};
+                m.boundsMax = {std::max(m.boundsMax.x, v.x), std::max(m.boundsMax.y, v.y),
+                               std::max(m.boundsMax.z, v.z)};
             }
         }
         return std::make_shared<Mesh>(std::move(m));
@@ -43,7 +45,8 @@ struct Builder {
 MeshPtr Box() {
     Builder b;
     float h = 0.5f;
-    Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
+    Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                 {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
     b.Quad(p[0], p[3], p[2], p[1]);  // -z
     b.Quad(p[5], p[6], p[7], p[4]);  // +z
     b.Quad(p[4], p[7], p[3], p[0]);  // -x
@@ -79,7 +82,8 @@ MeshPtr Sphere(const char* name, float radius, float stretch) {
     auto at = [&](int i, int j, bool upperBand) {
         float th = kPi * float(i) / float(lat);
         float ph = 2 * kPi * float(j) / float(lon);
-        Vec3 v{radius * std::sin(th) * std::cos(ph), radius * std::cos(th), radius * std::sin(th) * std::sin(ph)};
+        Vec3 v{radius * std::sin(th) * std::cos(ph), radius * std::cos(th),
+               radius * std::sin(th) * std::sin(ph)};
         bool up = i < lat / 2 || (i == lat / 2 && upperBand);
         v.y += up ? stretch : -stretch;
         return v;
@@ -87,7 +91,8 @@ MeshPtr Sphere(const char* name, float radius, float stretch) {
     for (int i = 0; i < lat; ++i)
         for (int j = 0; j < lon; ++j) {
             bool upper = i < lat / 2;
-            Vec3 a = at(i, j, upper), c = at(i + 1, j, upper), d = at(i + 1, j + 1, upper), e = at(i, j + 1, upper);
+            Vec3 a = at(i, j, upper), c = at(i + 1, j, upper), d = at(i + 1, j + 1, upper),
+                 e = at(i, j + 1, upper);
             if (i != 0) b.Tri(a, e, c);
             if (i != lat - 1) b.Tri(e, d, c);
         }
@@ -118,11 +123,11 @@ MeshPtr Ramp() {
     Builder b;
     float h = 0.5f;
     Vec3 a{-h, -h, -h}, c{h, -h, -h}, d{h, -h, h}, e{-h, -h, h}, f{h, h, h}, g{-h, h, h};
-    b.Quad(e, a, c, d);     // bottom
-    b.Quad(a, g, f, c);     // slope, rising towards +z
-    b.Quad(d, f, g, e);     // back wall at +z
-    b.Tri(a, e, g);         // -x side
-    b.Tri(c, f, d);         // +x side
+    b.Quad(e, a, c, d);  // bottom
+    b.Quad(a, g, f, c);  // slope, rising towards +z
+    b.Quad(d, f, g, e);  // back wall at +z
+    b.Tri(a, e, g);      // -x side
+    b.Tri(c, f, d);      // +x side
     return b.Done("ramp");
 }
 
@@ -132,7 +137,8 @@ MeshPtr Cone() {
     Vec3 top{0, 0.5f, 0}, dn{0, -0.5f, 0};
     for (int i = 0; i < sides; ++i) {
         float a0 = 2 * kPi * float(i) / sides, a1 = 2 * kPi * float(i + 1) / sides;
-        Vec3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
+        Vec3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)},
+            p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
         b.Tri(p0, top, p1);
         b.Tri(dn, p0, p1);
     }

@@ -3,7 +3,8 @@
 namespace scramble {
 
 bool FieldCodec<MeshRef>::Decode(const Json& j, DecodeContext& ctx, MeshRef& out) {
-    if (!j.is_string()) return ctx.error = std::string("expected a shape name, got ") + JsonTypeName(j), false;
+    if (!j.is_string())
+        return ctx.error = std::string("expected a shape name, got ") + JsonTypeName(j), false;
     MeshPtr m = PrimitiveMeshes::Get(j.get<std::string>());
     if (!m) {
         std::string all;

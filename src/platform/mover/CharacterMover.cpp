@@ -63,8 +63,8 @@ constexpr btScalar kSweepReach = 0.002f;
 // box lies beyond reach of the swept box: the broadphase keeps boxes padded by the contact
 // threshold, so a capsule sliding a skin above a floor meets the floor's box in every sweep, and
 // the narrow phase would spend a whole GJK run to find that the slide never comes closer.
-void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
-               SweepCallback& cb) {
+void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from,
+               const btTransform& to, SweepCallback& cb) {
     btVector3 lo0, hi0, lo1, hi1;
     shape->getAabb(from, lo0, hi0);
     shape->getAabb(to, lo1, hi1);
@@ -82,7 +82,8 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             if (s->isCompound()) {
                 auto* compound = static_cast<const btCompoundShape*>(s);
                 for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                    if (WithinReach(compound->getChildShape(i), pose * compound->getChildTransform(i))) return true;
+                    if (WithinReach(compound->getChildShape(i), pose * compound->getChildTransform(i)))
+                        return true;
                 return false;
             }
             btVector3 olo, ohi;
@@ -94,8 +95,8 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
             if (!WithinReach(o->getCollisionShape(), o->getWorldTransform())) return true;
-            btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                *cb, 0);
+            btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), *cb, 0);
             return true;
         }
     } visit;
@@ -143,9 +144,13 @@ CharacterMover::~CharacterMover() {
         if (rb->Driver() == this) rb->SetDriver(nullptr);
 }
 
-void CharacterMover::Awake() { Attach(); }
+void CharacterMover::Awake() {
+    Attach();
+}
 
-void CharacterMover::OnEnable() { Attach(); }
+void CharacterMover::OnEnable() {
+    Attach();
+}
 
 void CharacterMover::Attach() {
     if (!capsule) capsule = Object().GetComponent<CapsuleCollider>();
@@ -207,7 +212,8 @@ bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit
     // wants anyway.
     Vec3 bottom = centre - up * std::max(0.0f, shapeHeight * 0.5f - shapeRadius);
     Vec3 delta = -up * distance;
-    btTransform from(btQuaternion::getIdentity(), ToBt(bottom)), to(btQuaternion::getIdentity(), ToBt(bottom + delta));
+    btTransform from(btQuaternion::getIdentity(), ToBt(bottom)),
+        to(btQuaternion::getIdentity(), ToBt(bottom + delta));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     SweepTest(PhysicsWorld::Current()->BulletWorld(), probe.get(), from, to, cb);
@@ -336,7 +342,8 @@ bool CharacterMover::TryStep(Vec3& centre, const Vec3& horizontal, std::vector<M
     float length = horizontal.Length();
     Vec3 dir = horizontal / length;
     float forward = length;
-    if (Sweep(at, horizontal, hit)) forward = std::max(0.0f, hit.distance - kSkin / std::max(-Dot(dir, hit.normal), 0.2f));
+    if (Sweep(at, horizontal, hit))
+        forward = std::max(0.0f, hit.distance - kSkin / std::max(-Dot(dir, hit.normal), 0.2f));
     // Still blocked at step height: a wall, not a step.
     if (forward < 1e-4f) return false;
     at += dir * forward;
@@ -384,7 +391,8 @@ Vec3 CharacterMover::Depenetrate(Vec3 centre) {
 bool CharacterMover::RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal) {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         const btCollisionObject* self;
-        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* s) : ClosestRayResultCallback(f, t), self(s) {}
+        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* s)
+            : ClosestRayResultCallback(f, t), self(s) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return o != self && PhysicsWorld::IsSolid(o);

@@ -101,7 +101,8 @@ public:
     bool Prepare();
 
 private:
-    Vec3 Slide(Vec3 centre, Vec3 displacement, std::vector<MoveContact>& contacts, bool steps, bool steepSlopes);
+    Vec3 Slide(Vec3 centre, Vec3 displacement, std::vector<MoveContact>& contacts, bool steps,
+               bool steepSlopes);
     void StepOut(Vec3& centre, const Vec3& normal, float gap);
     bool TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts);
     Vec3 Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts);

@@ -25,10 +25,16 @@ constexpr int kMaxCorners = 8;
 constexpr float kJumpDistance = 1.0f;
 // How far the corridor may trail the body before the agent re-plans: the body may stand up to its
 // radius beyond the surface, which is eroded by the radius, so twice the radius.
-float Reach(const NavBuildSettings& s) { return 2 * s.agentRadius; }
+float Reach(const NavBuildSettings& s) {
+    return 2 * s.agentRadius;
+}
 
-float Distance2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-Vec3 At(const float* p) { return {p[0], p[1], p[2]}; }
+float Distance2D(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+Vec3 At(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 }  // namespace
 
 struct NavAgentState {
@@ -57,7 +63,9 @@ NavAgent::NavAgent() : state(std::make_unique<NavAgentState>()) {}
 NavAgent::~NavAgent() = default;
 
 namespace {
-Vec3 FeetOf(const NavAgent& a) { return a.GetTransform().Position() - Vec3{0, a.baseOffset, 0}; }
+Vec3 FeetOf(const NavAgent& a) {
+    return a.GetTransform().Position() - Vec3{0, a.baseOffset, 0};
+}
 }  // namespace
 
 void NavAgent::Plan(NavigationSystem& system) {
@@ -95,7 +103,8 @@ void NavAgent::Plan(NavigationSystem& system) {
         return;
     }
     const float reach = Reach(settings);
-    if (!mesh->FindNearest(feet, {reach, settings.agentHeight, reach}, startRef, start) || Distance2D(start, feet) > reach) {
+    if (!mesh->FindNearest(feet, {reach, settings.agentHeight, reach}, startRef, start) ||
+        Distance2D(start, feet) > reach) {
         s.status = NavPathStatus::Pending;
         s.DropPath();
         return;
@@ -128,7 +137,8 @@ void NavAgent::Step(NavigationSystem& system, float dt) {
     if (!hasDestination) return;
     auto mesh = s.surface.lock();
     Vec3 feet = FeetOf(*this);
-    bool replan = s.status == NavPathStatus::Pending || !mesh || (!s.hasCorridor && s.status != NavPathStatus::Invalid);
+    bool replan =
+        s.status == NavPathStatus::Pending || !mesh || (!s.hasCorridor && s.status != NavPathStatus::Invalid);
     // Every agent of a surface re-plans when its mesh changes: paths go round tiles that dropped and
     // take tiles that came back, and polygons of rebuilt tiles are no longer valid.
     if (mesh && mesh->Version() != s.seenVersion) replan = true;
@@ -154,7 +164,9 @@ void NavAgent::Step(NavigationSystem& system, float dt) {
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
     int n = s.corridor.findCorners(corners, flags, refs, kMaxCorners, &q, filter);
-    if (n > 0) s.corridor.optimizePathVisibility(&corners[std::min(1, n - 1) * 3], 30 * settings.agentRadius, &q, filter);
+    if (n > 0)
+        s.corridor.optimizePathVisibility(&corners[std::min(1, n - 1) * 3], 30 * settings.agentRadius, &q,
+                                          filter);
     if (n == 0) {
         s.currentSpeed = 0;
         return;
@@ -231,19 +243,25 @@ void NavAgent::ResetPath() {
     velocity = {};
 }
 
-NavPathStatus NavAgent::PathStatus() const { return state->status; }
+NavPathStatus NavAgent::PathStatus() const {
+    return state->status;
+}
 
 bool NavAgent::HasPath() const {
-    return state->hasCorridor && (state->status == NavPathStatus::Complete || state->status == NavPathStatus::Partial);
+    return state->hasCorridor &&
+           (state->status == NavPathStatus::Complete || state->status == NavPathStatus::Partial);
 }
 
 float NavAgent::RemainingDistance() const {
     const NavAgentState& s = *state;
     switch (s.status) {
         case NavPathStatus::None:
-        case NavPathStatus::Invalid: return 0;
-        case NavPathStatus::Pending: return std::numeric_limits<float>::infinity();
-        default: break;
+        case NavPathStatus::Invalid:
+            return 0;
+        case NavPathStatus::Pending:
+            return std::numeric_limits<float>::infinity();
+        default:
+            break;
     }
     if (s.remainingKnown) return s.remaining;
     auto mesh = s.surface.lock();
@@ -252,8 +270,8 @@ float NavAgent::RemainingDistance() const {
     pts.resize(size_t(kMaxPathPolys + 1) * 3);
     int count = 0;
     const dtPathCorridor& c = s.corridor;
-    mesh->Query().findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), pts.data(), nullptr, nullptr,
-                                   &count, kMaxPathPolys + 1);
+    mesh->Query().findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), pts.data(),
+                                   nullptr, nullptr, &count, kMaxPathPolys + 1);
     float sum = 0;
     Vec3 prev = At(c.getPos());
     for (int i = 0; i < count; ++i) {
@@ -277,13 +295,15 @@ NavPath NavAgent::CurrentPath() const {
     pts.resize(size_t(kMaxPathPolys + 1) * 3);
     int count = 0;
     const dtPathCorridor& c = s.corridor;
-    mesh->Query().findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), pts.data(), nullptr, nullptr,
-                                   &count, kMaxPathPolys + 1);
+    mesh->Query().findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), pts.data(),
+                                   nullptr, nullptr, &count, kMaxPathPolys + 1);
     for (int i = 0; i < count; ++i) path.corners.push_back(At(&pts[size_t(i) * 3]));
     return path;
 }
 
-Vec3 NavAgent::PathEnd() const { return HasPath() ? At(state->corridor.getTarget()) : destination; }
+Vec3 NavAgent::PathEnd() const {
+    return HasPath() ? At(state->corridor.getTarget()) : destination;
+}
 
 bool NavAgent::IsOnNavMesh() const {
     auto* system = GetEngine().GetSystem<NavigationSystem>();
@@ -294,7 +314,8 @@ bool NavAgent::IsOnNavMesh() const {
     const float reach = Reach(mesh->Settings());
     dtPolyRef ref;
     Vec3 p;
-    return mesh->FindNearest(feet, {reach, mesh->Settings().agentHeight, reach}, ref, p) && Distance2D(p, feet) <= reach;
+    return mesh->FindNearest(feet, {reach, mesh->Settings().agentHeight, reach}, ref, p) &&
+           Distance2D(p, feet) <= reach;
 }
 
 bool NavAgent::Warp(const Vec3& point) {

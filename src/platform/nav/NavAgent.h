@@ -5,10 +5,10 @@
 // Update, before physics) the agent hands the horizontal step it wants to `motor` and reports it as
 // Velocity(); a bot's controller walks at that velocity through its character mover, so walls,
 // steps, the mover's canMove, gravity, ground contact and jumps keep working; the agent never writes
-// the transform while it has a motor. The agent keeps no position of its own: it reads the object's position at every step, so
-// whatever moves the transform (a respawn, a push, a moving platform) simply moves the agent, and a
-// jump of more than a metre in one frame, or a body the surface cannot follow, makes it re-plan from
-// where the body now is. A kinematic rigid body follows the transform, so it follows the agent too.
+// the transform while it has a motor. The agent keeps no position of its own: it reads the object's position
+// at every step, so whatever moves the transform (a respawn, a push, a moving platform) simply moves the
+// agent, and a jump of more than a metre in one frame, or a body the surface cannot follow, makes it re-plan
+// from where the body now is. A kinematic rigid body follows the transform, so it follows the agent too.
 // Without a motor (the daisy) the agent places the object itself, on the surface, y included.
 //
 // Paths. SetDestination plans at once when it can, so RemainingDistance is exact straight after it.

@@ -55,7 +55,8 @@ void NavBuildWorkers::RunAll(std::vector<std::function<void()>> jobs) {
 }
 
 void NavBuildWorkers::Submit(std::function<void()> job) {
-    assert(!threads.empty() && "NavBuildWorkers::Submit: no worker threads; use RunAll to build on this thread");
+    assert(!threads.empty() &&
+           "NavBuildWorkers::Submit: no worker threads; use RunAll to build on this thread");
     {
         std::lock_guard lock(mutex);
         queue.push_back(std::move(job));

@@ -73,7 +73,8 @@ NavPath NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to) const {
     }
     dtPolyRef startRef, endRef;
     Vec3 start, end;
-    if (!mesh->FindNearest(from, searchExtents, startRef, start) || !mesh->FindNearest(to, searchExtents, endRef, end)) {
+    if (!mesh->FindNearest(from, searchExtents, startRef, start) ||
+        !mesh->FindNearest(to, searchExtents, endRef, end)) {
         path.status = NavPathStatus::Invalid;
         return path;
     }
@@ -89,8 +90,10 @@ NavPath NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to) const {
     if (partial) q.closestPointOnPoly(polys[npolys - 1], &to.x, &end.x, nullptr);
     float straight[(kMaxPathPolys + 1) * 3];
     int ncorners = 0;
-    q.findStraightPath(&start.x, &end.x, polys, npolys, straight, nullptr, nullptr, &ncorners, kMaxPathPolys + 1);
-    for (int i = 0; i < ncorners; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    q.findStraightPath(&start.x, &end.x, polys, npolys, straight, nullptr, nullptr, &ncorners,
+                       kMaxPathPolys + 1);
+    for (int i = 0; i < ncorners; ++i)
+        path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path;
 }

@@ -33,6 +33,8 @@ void NavSourceMarker::Refresh() {
     system.AddSource(*this, *s);
 }
 
-void NavSourceMarker::Register(ComponentRegistry& r) { r.Register<NavSourceMarker>("NavSourceMarker"); }
+void NavSourceMarker::Register(ComponentRegistry& r) {
+    r.Register<NavSourceMarker>("NavSourceMarker");
+}
 
 }  // namespace scramble

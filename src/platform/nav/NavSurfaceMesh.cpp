@@ -18,7 +18,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // Poly references are 32 bits here: 12 for the tile, 10 for the polygon leaves 10 for the salt that
 // tells a rebuilt tile's polygons from the ones it replaced.
@@ -31,8 +33,9 @@ constexpr int64_t kMaxTilesPerSource = kMaxTiles;
 NavSourceGeometryPtr Capture(const NavSourceMarker& marker) {
     const MeshHolder* holder = marker.Object().GetComponent<MeshHolder>();
     if (!holder || !holder->mesh) {
-        Log::Diag("nav", "marker on '" + marker.Object().name +
-                             "' has no MeshHolder with a mesh; give the object a MeshHolder or drop the marker");
+        Log::Diag("nav",
+                  "marker on '" + marker.Object().name +
+                      "' has no MeshHolder with a mesh; give the object a MeshHolder or drop the marker");
         return nullptr;
     }
     const Mesh& m = *holder->mesh.Get();
@@ -51,7 +54,8 @@ NavSourceGeometryPtr Capture(const NavSourceMarker& marker) {
     g->boundsMax = hi;
     // A mirroring placement turns faces inside out; swap two corners so that floors still face up.
     Vec3 o = t.TransformPoint({0, 0, 0});
-    Vec3 ex = t.TransformPoint({1, 0, 0}) - o, ey = t.TransformPoint({0, 1, 0}) - o, ez = t.TransformPoint({0, 0, 1}) - o;
+    Vec3 ex = t.TransformPoint({1, 0, 0}) - o, ey = t.TransformPoint({0, 1, 0}) - o,
+         ez = t.TransformPoint({0, 0, 1}) - o;
     bool mirrored = Dot(ex, Cross(ey, ez)) < 0;
     g->triangles.reserve(m.indices.size());
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
@@ -64,7 +68,8 @@ NavSourceGeometryPtr Capture(const NavSourceMarker& marker) {
 
 }  // namespace
 
-NavSurfaceMesh::NavSurfaceMesh(const NavBuildSettings& s, const Vec3& extents) : settings(s), searchExtents(extents) {
+NavSurfaceMesh::NavSurfaceMesh(const NavBuildSettings& s, const Vec3& extents)
+    : settings(s), searchExtents(extents) {
     mesh = dtAllocNavMesh();
     query = dtAllocNavMeshQuery();
     dtNavMeshParams params{};
@@ -145,7 +150,8 @@ NavSurfaceMesh::JobPtr NavSurfaceMesh::MakeJob(int64_t key) {
     for (const auto& [serial, src] : sources) {
         const auto& g = src.geometry;
         if (!g || g->triangles.empty()) continue;
-        if (g->boundsMin.x > maxX || g->boundsMax.x < minX || g->boundsMin.z > maxZ || g->boundsMax.z < minZ) continue;
+        if (g->boundsMin.x > maxX || g->boundsMax.x < minX || g->boundsMin.z > maxZ || g->boundsMax.z < minZ)
+            continue;
         job->sources.push_back(g);
         reachesInside = reachesInside || (g->boundsMin.x < maxX - pad && g->boundsMax.x > minX + pad &&
                                           g->boundsMin.z < maxZ - pad && g->boundsMax.z > minZ + pad);
@@ -170,8 +176,7 @@ void NavSurfaceMesh::BuildAndWait(const NavBuildContext& ctx) {
     dirtyTiles.clear();
     std::vector<std::function<void()>> work;
     for (auto& job : jobs)
-        if (!job->sources.empty())
-            work.push_back([job, s = settings] { RunJob(s, *job); });
+        if (!job->sources.empty()) work.push_back([job, s = settings] { RunJob(s, *job); });
     if (ctx.workers) {
         ctx.workers->RunAll(std::move(work));
     } else {
@@ -189,7 +194,8 @@ void NavSurfaceMesh::Apply(Job& job) {
     int64_t key = Key(job.tileX, job.tileZ);
     if (latestGeneration[key] != job.generation) return;  // a newer build of this tile is on its way
     auto known = tileHashes.find(key);
-    if (job.result.Empty() ? known == tileHashes.end() : known != tileHashes.end() && known->second == job.hash)
+    if (job.result.Empty() ? known == tileHashes.end()
+                           : known != tileHashes.end() && known->second == job.hash)
         return;  // an unchanged tile keeps its polygons, so paths through it stay valid
     if (dtTileRef old = mesh->getTileRefAt(job.tileX, job.tileZ, 0)) mesh->removeTile(old, nullptr, nullptr);
     if (known != tileHashes.end()) tileHashes.erase(known);
@@ -205,7 +211,8 @@ void NavSurfaceMesh::Apply(Job& job) {
                 tileHashes[key] = job.hash;
             } else {
                 dtFree(data);
-                Log::Diag("nav", "Detour refused tile " + std::to_string(job.tileX) + "," + std::to_string(job.tileZ));
+                Log::Diag("nav", "Detour refused tile " + std::to_string(job.tileX) + "," +
+                                     std::to_string(job.tileZ));
             }
         }
     }
@@ -287,7 +294,8 @@ void NavSurfaceMesh::Update(const NavBuildContext& ctx) {
     }
     if (ctx.waitForRebuilds && stepMs > ctx.frameBudgetMs)
         Log::Diag("nav", "a rebuild held the frame for " + std::to_string(stepMs) + " ms, over the " +
-                             std::to_string(ctx.frameBudgetMs) + " ms budget; more worker threads, a larger " +
+                             std::to_string(ctx.frameBudgetMs) +
+                             " ms budget; more worker threads, a larger " +
                              "cellSize or waitForRebuilds off would shorten it");
 }
 
@@ -295,7 +303,8 @@ bool NavSurfaceMesh::HasPendingChanges() const {
     return hasUncaptured || !dirtyTiles.empty() || inFlight > 0 || !ready.empty() || !inlineJobs.empty();
 }
 
-bool NavSurfaceMesh::FindNearest(const Vec3& center, const Vec3& halfExtents, dtPolyRef& ref, Vec3& point) const {
+bool NavSurfaceMesh::FindNearest(const Vec3& center, const Vec3& halfExtents, dtPolyRef& ref,
+                                 Vec3& point) const {
     const float c[3] = {center.x, center.y, center.z};
     const float e[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     float p[3];
@@ -305,7 +314,9 @@ bool NavSurfaceMesh::FindNearest(const Vec3& center, const Vec3& halfExtents, dt
     return true;
 }
 
-int NavSurfaceMesh::TileCount() const { return int(tileHashes.size()); }
+int NavSurfaceMesh::TileCount() const {
+    return int(tileHashes.size());
+}
 
 int NavSurfaceMesh::PolygonCount() const {
     int n = 0;

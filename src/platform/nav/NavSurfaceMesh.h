@@ -115,10 +115,10 @@ private:
     std::set<int64_t> dirtyTiles;  // ordered, so tiles are built and applied in one fixed order
     std::unordered_map<int64_t, uint32_t> latestGeneration;
     std::map<int64_t, uint64_t> tileHashes;  // of the tiles in the mesh, in tile order
-    std::deque<JobPtr> inlineJobs;  // async builds on the frame thread when there are no workers
-    int inFlight = 0;               // async builds on workers
-    double inlineTileMs = 0;        // recent cost of one tile built on the frame thread
-    std::vector<JobPtr> ready;      // finished async builds handed over through the engine's queue
+    std::deque<JobPtr> inlineJobs;           // async builds on the frame thread when there are no workers
+    int inFlight = 0;                        // async builds on workers
+    double inlineTileMs = 0;                 // recent cost of one tile built on the frame thread
+    std::vector<JobPtr> ready;               // finished async builds handed over through the engine's queue
     bool isBuilt = false;
     uint64_t version = 0;
     std::chrono::steady_clock::time_point batchStart;

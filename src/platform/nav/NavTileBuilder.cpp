@@ -26,7 +26,9 @@ NavTileBlob& NavTileBlob::operator=(NavTileBlob&& o) noexcept {
     return *this;
 }
 
-NavTileBlob::~NavTileBlob() { dtFree(bytes); }
+NavTileBlob::~NavTileBlob() {
+    dtFree(bytes);
+}
 
 uint64_t NavTileBlob::Hash() const {
     uint64_t h = 1469598103934665603ull;
@@ -50,7 +52,8 @@ public:
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) Log::Diag("nav", std::string("recast: ") + std::string(msg, size_t(len)));
+        if (category == RC_LOG_ERROR)
+            Log::Diag("nav", std::string("recast: ") + std::string(msg, size_t(len)));
     }
 };
 
@@ -69,11 +72,11 @@ struct RcPtr {
 
 // These shape the polygons rather than what is walkable, so they are not authored. They follow
 // Recast's own tiled sample, scaled to the cell size.
-constexpr float kMaxEdgeLength = 12.0f;         // metres
-constexpr float kMaxSimplificationError = 1.3f;   // cells
+constexpr float kMaxEdgeLength = 12.0f;          // metres
+constexpr float kMaxSimplificationError = 1.3f;  // cells
 constexpr int kMaxVertsPerPoly = DT_VERTS_PER_POLYGON;
-constexpr float kDetailSampleDistance = 6.0f;   // cells
-constexpr float kDetailSampleMaxError = 1.0f;   // cell heights
+constexpr float kDetailSampleDistance = 6.0f;  // cells
+constexpr float kDetailSampleMaxError = 1.0f;  // cell heights
 
 }  // namespace
 
@@ -121,7 +124,8 @@ NavTileBlob NavTileBuilder::Build(const NavBuildSettings& s, int tileX, int tile
     cfg.bmax[2] = float(tileZ + 1) * tileWorld + pad;
 
     RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return {};
 
     std::vector<unsigned char> areas;
@@ -130,10 +134,10 @@ NavTileBlob NavTileBuilder::Build(const NavBuildSettings& s, int tileX, int tile
         int nv = int(src->vertices.size() / 3);
         if (nt == 0) continue;
         areas.assign(size_t(nt), RC_NULL_AREA);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, src->vertices.data(), nv, src->triangles.data(), nt,
-                                areas.data());
-        if (!rcRasterizeTriangles(&ctx, src->vertices.data(), nv, src->triangles.data(), areas.data(), nt, *solid,
-                                  cfg.walkableClimb))
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, src->vertices.data(), nv, src->triangles.data(),
+                                nt, areas.data());
+        if (!rcRasterizeTriangles(&ctx, src->vertices.data(), nv, src->triangles.data(), areas.data(), nt,
+                                  *solid, cfg.walkableClimb))
             return {};
     }
 
@@ -142,7 +146,8 @@ NavTileBlob NavTileBuilder::Build(const NavBuildSettings& s, int tileX, int tile
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return {};
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return {};
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
     // Layer partitioning: about a fifth cheaper than watershed on these floors and, unlike monotone
     // partitioning, it gives no long thin polygons; Recast advises it for small tiles.
@@ -155,7 +160,8 @@ NavTileBlob NavTileBuilder::Build(const NavBuildSettings& s, int tileX, int tile
     RcPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return {};
     RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return {};
     if (pmesh->npolys == 0) return {};
     if (pmesh->nverts >= 0xffff) {
@@ -164,7 +170,8 @@ NavTileBlob NavTileBuilder::Build(const NavBuildSettings& s, int tileX, int tile
         return {};
     }
 
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kNavWalkableFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kNavWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;

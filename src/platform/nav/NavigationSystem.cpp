@@ -35,7 +35,9 @@ NavigationSystem& NavigationSystem::Of(Engine& e) {
     return e.AddSystem(std::make_unique<NavigationSystem>(e));
 }
 
-int NavigationSystem::WorkerThreads() const { return workers->ThreadCount(); }
+int NavigationSystem::WorkerThreads() const {
+    return workers->ThreadCount();
+}
 
 NavigationSystem::SurfaceEntry& NavigationSystem::EntryOf(NavMeshSurface& surface) {
     for (auto& e : entries)
@@ -47,7 +49,9 @@ NavigationSystem::SurfaceEntry& NavigationSystem::EntryOf(NavMeshSurface& surfac
 
 void NavigationSystem::DropEntryIfUnused(NavMeshSurface& surface) {
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const auto& e) { return e->surface == &surface && !e->mesh && e->markers.empty(); }),
+                                 [&](const auto& e) {
+                                     return e->surface == &surface && !e->mesh && e->markers.empty();
+                                 }),
                   entries.end());
 }
 
@@ -65,8 +69,9 @@ void NavigationSystem::DisableSurface(NavMeshSurface& surface) {
 }
 
 void NavigationSystem::ForgetSurface(NavMeshSurface& surface) {
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const auto& e) { return e->surface == &surface; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [&](const auto& e) { return e->surface == &surface; }),
+        entries.end());
 }
 
 void NavigationSystem::AddSource(NavSourceMarker& marker, NavMeshSurface& surface) {
@@ -94,7 +99,8 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
 }
 
 void NavigationSystem::RemoveAgent(NavAgent& agent) {
-    agents.erase(std::remove_if(agents.begin(), agents.end(), [&](const Ref<NavAgent>& a) { return !a || a.Get() == &agent; }),
+    agents.erase(std::remove_if(agents.begin(), agents.end(),
+                                [&](const Ref<NavAgent>& a) { return !a || a.Get() == &agent; }),
                  agents.end());
 }
 
@@ -117,8 +123,9 @@ std::shared_ptr<NavSurfaceMesh> NavigationSystem::SurfaceUnder(const NavAgent& a
         dtPolyRef ref;
         Vec3 p;
         const NavBuildSettings& s = e->mesh->Settings();
-        Vec3 ext = search == NavSearch::Destination ? e->mesh->SearchExtents()
-                                                    : Vec3{2 * s.agentRadius, s.agentHeight, 2 * s.agentRadius};
+        Vec3 ext = search == NavSearch::Destination
+                       ? e->mesh->SearchExtents()
+                       : Vec3{2 * s.agentRadius, s.agentHeight, 2 * s.agentRadius};
         if (e->mesh->FindNearest(point, ext, ref, p)) best = e.get();
     }
     return best ? best->mesh : nullptr;

@@ -6,10 +6,20 @@
 
 namespace scramble {
 
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat ToQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(const Quat& q, const Vec3& p) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec3(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Quat& q, const Vec3& p) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 }  // namespace scramble

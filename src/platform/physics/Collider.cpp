@@ -30,6 +30,8 @@ void Collider::Refresh() {
     if (world) world->dirty = true;
 }
 
-SceneObject& Collision::Object() const { return collider->Object(); }
+SceneObject& Collision::Object() const {
+    return collider->Object();
+}
 
 }  // namespace scramble

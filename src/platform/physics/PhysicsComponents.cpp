@@ -36,7 +36,9 @@ void RegisterPhysicsComponents(ComponentRegistry& r) {
     r.Register<ConvexHullCollider>("ConvexHullCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center);
-    r.Register<MeshCollider>("MeshCollider").Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    r.Register<MeshCollider>("MeshCollider")
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center);
     Rigidbody::Register(r);
     HingeJoint::Register(r);
 }

@@ -29,10 +29,14 @@ enum : int { Static = 1 << 6, Kinematic = 1 << 7, Dynamic = 1 << 8, Character = 
 constexpr int kAll = Static | Kinematic | Dynamic | Character | Trigger;
 int MaskOf(int g) {
     switch (g) {
-        case Static: return Dynamic | Character;
-        case Kinematic: return Dynamic | Character | Trigger;
-        case Trigger: return Kinematic | Dynamic | Character;
-        default: return kAll;  // dynamic and character bodies meet everything
+        case Static:
+            return Dynamic | Character;
+        case Kinematic:
+            return Dynamic | Character | Trigger;
+        case Trigger:
+            return Kinematic | Dynamic | Character;
+        default:
+            return kAll;  // dynamic and character bodies meet everything
     }
 }
 }  // namespace group
@@ -47,7 +51,8 @@ struct TargetMotionState : btMotionState {
 
 Rigidbody* OwnerOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(o->getUserPointer());
-    if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer())->AttachedRigidbody();
+    if (o->getUserIndex() == kColliderObject)
+        return static_cast<Collider*>(o->getUserPointer())->AttachedRigidbody();
     return nullptr;
 }
 
@@ -85,7 +90,8 @@ struct ContactDispatcher : btCollisionDispatcher {
 // Asked for points up to the contact offset apart, Bullet reports them before it drops the child.
 struct CaptureResult : btManifoldResult {
     std::vector<CapturedPoint>* out;
-    CaptureResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, std::vector<CapturedPoint>* o)
+    CaptureResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                  std::vector<CapturedPoint>* o)
         : btManifoldResult(w0, w1), out(o) {
         // As far as a lasting contact reaches; FindPairs keeps the points beyond the contact
         // offset only for pairs that were touching in the step before.
@@ -104,7 +110,8 @@ struct CaptureResult : btManifoldResult {
 };
 
 bool IsTriggerObject(const btCollisionObject* o) {
-    return o->getUserIndex() == kColliderObject && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    return o->getUserIndex() == kColliderObject &&
+           (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
 // Bullet's own near callback, except for pairs of a contestant and a solid collider (see
@@ -123,15 +130,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (!dispatcher.needsCollision(o0, o1)) return;
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm)
+        pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
     CaptureResult result(&w0, &w1, &static_cast<ContactDispatcher&>(dispatcher).captured);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
 }
 
-bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) { return p == p2 && q == q2; }
+bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
+    return p == p2 && q == q2;
+}
 
-Vec3 ShapeCentre(const Collider& c) { return c.GetTransform().TransformPoint(c.center); }
+Vec3 ShapeCentre(const Collider& c) {
+    return c.GetTransform().TransformPoint(c.center);
+}
 
 }  // namespace
 
@@ -165,7 +177,9 @@ PhysicsWorld* PhysicsWorld::Current() {
     return e ? e->GetSystem<PhysicsWorld>() : nullptr;
 }
 
-btCollisionWorld& PhysicsWorld::BulletWorld() { return bt->world; }
+btCollisionWorld& PhysicsWorld::BulletWorld() {
+    return bt->world;
+}
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
     if (!o) return nullptr;
@@ -178,7 +192,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
 
 bool PhysicsWorld::IsSolid(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyObject) return true;
-    return o->getUserIndex() == kColliderObject && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    return o->getUserIndex() == kColliderObject &&
+           !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
 // ---- membership ----
@@ -310,8 +325,9 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o->setWorldTransform(ToBt(c.lastRotation, c.lastPosition));
     int g;
     if (c.isTrigger) {
-        o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                             (c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+        o->setCollisionFlags(
+            btCollisionObject::CF_NO_CONTACT_RESPONSE |
+            (c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
         o->setActivationState(DISABLE_DEACTIVATION);
         g = group::Trigger;
     } else {
@@ -401,8 +417,8 @@ void PhysicsWorld::ConfigureBody(Rigidbody& b) {
             else
                 rb.getCollisionShape()->calculateLocalInertia(m, inertia);
             rb.setMassProps(m, inertia);
-            rb.setCollisionFlags(rb.getCollisionFlags() &
-                                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_NO_CONTACT_RESPONSE));
             rb.updateInertiaTensor();
             rb.forceActivationState(ACTIVE_TAG);
         } else {
@@ -478,7 +494,8 @@ void PhysicsWorld::BuildJoint(HingeJoint& j) {
         Quat otInv = ot.Rotation().Inverse();
         btVector3 pivotB = ToBt(otInv * (worldPivot - ot.Position()));
         btVector3 axisB = ToBt(otInv * worldAxis);
-        j.constraint = std::make_unique<btHingeConstraint>(*own->body, *other->body, pivotA, pivotB, axisA, axisB);
+        j.constraint =
+            std::make_unique<btHingeConstraint>(*own->body, *other->body, pivotA, pivotB, axisA, axisB);
     } else {
         j.constraint = std::make_unique<btHingeConstraint>(*own->body, pivotA, axisA);
     }
@@ -502,7 +519,8 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::Simulate(float dt) {
-    assert(!stepping && "PhysicsWorld::Simulate: called from inside a physics event; step from a frame hook instead");
+    assert(!stepping &&
+           "PhysicsWorld::Simulate: called from inside a physics event; step from a frame hook instead");
     if (stepping || dt <= 0) return;
     stepping = true;
     SyncIn(dt);
@@ -645,11 +663,12 @@ void PhysicsWorld::FindPairs() {
         int n = mf->getNumContacts();
         for (int i = 0; i < n; ++i) {
             const btManifoldPoint& pt = mf->getContactPoint(i);
-            add(mf->getBody0(), mf->getBody1(), pt.m_index0, pt.m_index1, pt.m_positionWorldOnA, pt.m_positionWorldOnB,
-                pt.m_normalWorldOnB, pt.getDistance());
+            add(mf->getBody0(), mf->getBody1(), pt.m_index0, pt.m_index1, pt.m_positionWorldOnA,
+                pt.m_positionWorldOnB, pt.m_normalWorldOnB, pt.getDistance());
         }
     }
-    for (const CapturedPoint& p : bt->dispatcher.captured) add(p.a, p.b, p.indexA, p.indexB, p.onA, p.onB, p.normalOnB, p.distance);
+    for (const CapturedPoint& p : bt->dispatcher.captured)
+        add(p.a, p.b, p.indexA, p.indexB, p.onA, p.onB, p.normalOnB, p.distance);
     std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
         return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
     });
@@ -657,9 +676,10 @@ void PhysicsWorld::FindPairs() {
 
 bool PhysicsWorld::WasTouching(uint32_t idA, uint32_t idB) const {
     // The last step's pairs, in id order; triggers never reach past the contact offset.
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(idA, idB), [](const Pair& p, const auto& key) {
-        return p.idA != key.first ? p.idA < key.first : p.idB < key.second;
-    });
+    auto it =
+        std::lower_bound(pairs.begin(), pairs.end(), std::pair(idA, idB), [](const Pair& p, const auto& key) {
+            return p.idA != key.first ? p.idA < key.first : p.idB < key.second;
+        });
     return it != pairs.end() && it->idA == idA && it->idB == idB && !it->trigger;
 }
 
@@ -694,12 +714,13 @@ void PhysicsWorld::DispatchEvents() {
             pending.push_back({Event::Exit, pairs[o].trigger, pairs[o].a, pairs[o].b, 0, 0});
             ++o;
         } else if (o == pairs.size() || key(nextPairs[n]) < key(pairs[o])) {
-            pending.push_back({Event::Enter, nextPairs[n].trigger, nextPairs[n].a, nextPairs[n].b, runs[n].first,
-                               runs[n].count});
+            pending.push_back({Event::Enter, nextPairs[n].trigger, nextPairs[n].a, nextPairs[n].b,
+                               runs[n].first, runs[n].count});
             ++n;
         } else {
             if (!nextPairs[n].trigger)
-                pending.push_back({Event::Stay, false, nextPairs[n].a, nextPairs[n].b, runs[n].first, runs[n].count});
+                pending.push_back(
+                    {Event::Stay, false, nextPairs[n].a, nextPairs[n].b, runs[n].first, runs[n].count});
             ++o;
             ++n;
         }

@@ -142,7 +142,8 @@ private:
     /// Whether colliders idA < idB were in contact (not a trigger overlap) after the last step.
     bool WasTouching(uint32_t idA, uint32_t idB) const;
     void DispatchEvents();
-    void Dispatch(Event e, bool trigger, Collider& self, Collider& other, std::span<const ContactPoint> contacts);
+    void Dispatch(Event e, bool trigger, Collider& self, Collider& other,
+                  std::span<const ContactPoint> contacts);
     void EndPairsOf(Collider& c);
     void CollectReceivers(Collider& c, uint32_t hook, std::vector<Ref<Component>>& out) const;
 
@@ -157,8 +158,8 @@ private:
     std::vector<Pair> pairs;
     std::vector<Pair> nextPairs;
     std::vector<Found> found;
-    std::vector<ContactPoint> contactsA;   // normals towards collider a
-    std::vector<ContactPoint> contactsB;   // the same, towards collider b
+    std::vector<ContactPoint> contactsA;         // normals towards collider a
+    std::vector<ContactPoint> contactsB;         // the same, towards collider b
     std::vector<ContactPoint> mergedA, mergedB;  // contiguous per pair, in pair order
     struct Run {
         uint32_t first, count;

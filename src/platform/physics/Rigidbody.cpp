@@ -81,8 +81,12 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;
     float m = mass > 0 ? mass : 1;
     switch (mode) {
-        case ForceMode::Impulse: Impulse(force, nullptr); return;
-        case ForceMode::VelocityChange: Impulse(force * m, nullptr); return;
+        case ForceMode::Impulse:
+            Impulse(force, nullptr);
+            return;
+        case ForceMode::VelocityChange:
+            Impulse(force * m, nullptr);
+            return;
         case ForceMode::Force:
             if (body && IsDynamic() && appliedMode == 0) {
                 // Bullet clears accumulated forces after each step: one step's worth, as intended.
@@ -99,8 +103,12 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& point, ForceMo
     if (isKinematic) return;
     float m = mass > 0 ? mass : 1;
     switch (mode) {
-        case ForceMode::Impulse: Impulse(force, &point); return;
-        case ForceMode::VelocityChange: Impulse(force * m, &point); return;
+        case ForceMode::Impulse:
+            Impulse(force, &point);
+            return;
+        case ForceMode::VelocityChange:
+            Impulse(force * m, &point);
+            return;
         case ForceMode::Force:
             if (body && IsDynamic() && appliedMode == 0) {
                 body->applyForce(ToBt(force), ToBt(point - ToVec3(body->getCenterOfMassPosition())));
@@ -167,6 +175,8 @@ void Rigidbody::Register(ComponentRegistry& registry) {
         .Field("freezeRotation", &Rigidbody::freezeRotation);
 }
 
-SceneObject& Collision::BodyObject() const { return rigidbody ? rigidbody->Object() : collider->Object(); }
+SceneObject& Collision::BodyObject() const {
+    return rigidbody ? rigidbody->Object() : collider->Object();
+}
 
 }  // namespace scramble

@@ -19,7 +19,9 @@
 namespace scramble {
 
 namespace {
-Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(const Vec3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 // Degenerate sizes would make Bullet divide by zero; a hair of thickness keeps flat boards valid.
 constexpr float kMinExtent = 1e-3f;
 
@@ -56,7 +58,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale) 
 void CapsuleCollider::WorldSize(float& worldRadius, float& worldHeight) const {
     Vec3 s = Abs(GetTransform().LossyScale());
     float along = direction == 0 ? s.x : direction == 2 ? s.z : s.y;
-    float across = direction == 0 ? std::max(s.y, s.z) : direction == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z);
+    float across = direction == 0   ? std::max(s.y, s.z)
+                   : direction == 2 ? std::max(s.x, s.y)
+                                    : std::max(s.x, s.z);
     worldRadius = std::max(radius * across, kMinExtent);
     worldHeight = std::max(height * along, 2 * worldRadius);
 }
@@ -64,7 +68,9 @@ void CapsuleCollider::WorldSize(float& worldRadius, float& worldHeight) const {
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale) const {
     Vec3 s = Abs(scale);
     float along = direction == 0 ? s.x : direction == 2 ? s.z : s.y;
-    float across = direction == 0 ? std::max(s.y, s.z) : direction == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z);
+    float across = direction == 0   ? std::max(s.y, s.z)
+                   : direction == 2 ? std::max(s.x, s.y)
+                                    : std::max(s.x, s.z);
     float r = std::max(radius * across, kMinExtent);
     // Bullet's capsule height is the cylinder between the caps.
     float cylinder = std::max(height * along - 2 * r, 0.0f);

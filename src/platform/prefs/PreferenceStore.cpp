@@ -552,7 +552,9 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     impl->Write(key, Value(std::string(value)));
 }
 
-void PreferenceStore::Atomically(const std::function<void()>& writes) { impl->Atomically(writes); }
+void PreferenceStore::Atomically(const std::function<void()>& writes) {
+    impl->Atomically(writes);
+}
 
 void PreferenceStore::SetWriteObserver(std::function<void(std::string_view key)> observer) {
     std::lock_guard<std::recursive_mutex> lock(impl->mutex);

@@ -68,7 +68,8 @@ MaterialPtr MaterialLibrary::Load(std::string_view path, std::string* error) {
     try {
         Json j = Json::parse(text.str());
         if (!j.is_object() || !FromJson(j, *m, why)) {
-            if (error) *error = "assets/" + std::string(path) + ".json: " + (why.empty() ? "not an object" : why);
+            if (error)
+                *error = "assets/" + std::string(path) + ".json: " + (why.empty() ? "not an object" : why);
             return nullptr;
         }
     } catch (const Json::parse_error& e) {
@@ -84,7 +85,6 @@ MaterialPtr MaterialLibrary::FromColor(const Color& c) {
     m->color = c;
     return m;
 }
-
 
 bool FieldCodec<MaterialRef>::Decode(const Json& j, DecodeContext& ctx, MaterialRef& out) {
     if (j.is_null()) return out = {}, true;
@@ -102,7 +102,8 @@ bool FieldCodec<MaterialRef>::Decode(const Json& j, DecodeContext& ctx, Material
         out.material = m;
         return true;
     }
-    return ctx.error = std::string("expected a material path or {\"color\": ...}, got ") + JsonTypeName(j), false;
+    return ctx.error = std::string("expected a material path or {\"color\": ...}, got ") + JsonTypeName(j),
+           false;
 }
 
 }  // namespace scramble

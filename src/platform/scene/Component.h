@@ -106,14 +106,15 @@ template <class T>
 constexpr uint32_t HookMaskOf() {
     uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= hooks::kUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= hooks::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        mask |= hooks::kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) mask |= hooks::kStart;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>
-                  || !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
         mask |= hooks::kTrigger;
-    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>
-                  || !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>
-                  || !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>)
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>)
         mask |= hooks::kCollision;
     return mask;
 }

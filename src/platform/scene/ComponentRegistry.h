@@ -56,7 +56,8 @@ public:
     /// Declares an authored field. The member may belong to T or to one of its bases.
     template <class B, class F>
     KindBuilder& Field(std::string name, F B::*member) {
-        static_assert(std::is_base_of_v<B, T>, "Field: the member must belong to the kind or one of its bases");
+        static_assert(std::is_base_of_v<B, T>,
+                      "Field: the member must belong to the kind or one of its bases");
         kind->fields.push_back({std::move(name), [member](Component& c, const Json& j, DecodeContext& ctx) {
                                     return FieldCodec<F>::Decode(j, ctx, static_cast<T&>(c).*member);
                                 }});

@@ -35,7 +35,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
 void Engine::SuspendGame() {
     ++suspensions;

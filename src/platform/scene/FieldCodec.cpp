@@ -10,15 +10,23 @@ namespace scramble {
 
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unreadable value";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -79,7 +87,8 @@ bool FieldCodec<Ref<SceneObject>>::Decode(const Json& j, DecodeContext& ctx, Ref
         out = nullptr;
         return true;
     }
-    if (!j.is_string()) return ctx.error = std::string("expected an object path, got ") + JsonTypeName(j), false;
+    if (!j.is_string())
+        return ctx.error = std::string("expected an object path, got ") + JsonTypeName(j), false;
     SceneObject* o = ctx.resolveObject(j.get<std::string>());
     if (!o) return ctx.error = "no object at path '" + j.get<std::string>() + "'", false;
     out = ctx.validateOnly ? nullptr : o;
@@ -92,7 +101,8 @@ bool DecodeComponentRef(const Json& j, DecodeContext& ctx, const std::function<b
         assign(nullptr);
         return true;
     }
-    if (!j.is_string()) return ctx.error = std::string("expected an object path, got ") + JsonTypeName(j), false;
+    if (!j.is_string())
+        return ctx.error = std::string("expected an object path, got ") + JsonTypeName(j), false;
     std::string path = j.get<std::string>();
     SceneObject* o = ctx.resolveObject(path);
     if (!o) return ctx.error = "no object at path '" + path + "'", false;

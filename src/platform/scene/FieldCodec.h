@@ -53,7 +53,8 @@ struct FieldCodec;  // no codec: a compile error names the field type
 template <>
 struct FieldCodec<bool> {
     static bool Decode(const Json& j, DecodeContext& ctx, bool& out) {
-        if (!j.is_boolean()) return ctx.error = std::string("expected true or false, got ") + JsonTypeName(j), false;
+        if (!j.is_boolean())
+            return ctx.error = std::string("expected true or false, got ") + JsonTypeName(j), false;
         out = j.get<bool>();
         return true;
     }
@@ -110,7 +111,8 @@ struct FieldCodec<double> {
 template <>
 struct FieldCodec<std::string> {
     static bool Decode(const Json& j, DecodeContext& ctx, std::string& out) {
-        if (!j.is_string()) return ctx.error = std::string("expected a string, got ") + JsonTypeName(j), false;
+        if (!j.is_string())
+            return ctx.error = std::string("expected a string, got ") + JsonTypeName(j), false;
         out = j.get<std::string>();
         return true;
     }

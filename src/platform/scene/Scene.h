@@ -50,7 +50,8 @@ public:
         for (const auto& o : objects) {
             if (o->destroyPending || (!includeInactive && !o->activeInHierarchy)) continue;
             for (const auto& c : o->components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->IsEnabled())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->IsEnabled()))
+                    out.push_back(t);
         }
         return out;
     }

@@ -10,7 +10,8 @@ SceneObject::SceneObject(Scene& s, std::string n) : name(std::move(n)), scene(&s
 
 SceneObject::~SceneObject() = default;
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, uint32_t hookMask, const ComponentKind* kind) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, uint32_t hookMask,
+                               const ComponentKind* kind) {
     Component& c = *component;
     c.object = this;
     c.hookMask = hookMask;
@@ -90,7 +91,8 @@ void SceneObject::ActivateComponents() {
     list.reserve(components.size());
     for (auto& c : components) list.push_back(c.get());
     for (Component* c : list) {
-        if (!activeInHierarchy || destroyPending) return;  // a hook deactivated us; that call propagated itself
+        if (!activeInHierarchy || destroyPending)
+            return;  // a hook deactivated us; that call propagated itself
         ActivateComponent(*c);
     }
 }
@@ -115,11 +117,17 @@ void SceneObject::OnParentActivationChanged(bool wasActive) {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object->transform; }
+Transform& Component::GetTransform() const {
+    return object->transform;
+}
 
-Engine& Component::GetEngine() const { return object->GetScene().GetEngine(); }
+Engine& Component::GetEngine() const {
+    return object->GetScene().GetEngine();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && object && object->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && object && object->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

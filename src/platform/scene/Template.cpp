@@ -10,9 +10,9 @@
 namespace scramble {
 
 namespace {
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "tag",        "layer",    "active", "position",
-                                                        "rotation", "scale",   "components", "children",
-                                                        "prefab", "set"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer", "active",
+                                                        "position", "rotation", "scale", "components",
+                                                        "children", "prefab",   "set"};
 // Folders of the assets tree that hold data other than templates.
 const std::set<std::string, std::less<>> kDataFolders = {"Materials", "Sprites", "Fonts", "Sounds"};
 
@@ -45,7 +45,8 @@ bool FieldCodec<TemplateRef>::Decode(const Json& j, DecodeContext& ctx, Template
         out = {};
         return true;
     }
-    if (!j.is_string()) return ctx.error = std::string("expected a template path, got ") + JsonTypeName(j), false;
+    if (!j.is_string())
+        return ctx.error = std::string("expected a template path, got ") + JsonTypeName(j), false;
     std::string path = j.get<std::string>();
     if (ctx.validateOnly && ctx.library) {
         auto loaded = ctx.library->Load(path);
@@ -155,7 +156,8 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
     }
     std::string name;
     if (auto it = obj.find("name"); it != obj.end() && it->is_string()) name = it->get<std::string>();
-    if (name.empty()) name = parent < 0 ? std::filesystem::path(t.resourcePath).filename().string() : "Object";
+    if (name.empty())
+        name = parent < 0 ? std::filesystem::path(t.resourcePath).filename().string() : "Object";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string where = ObjectMsg(file, path);
     for (auto it = obj.begin(); it != obj.end(); ++it)
@@ -220,7 +222,8 @@ bool TemplateLibrary::Expand(Template& t, const Json& obj, const std::string& fi
                         break;
                     }
                 if (!target) {
-                    error = where + ", field 'set': the copied template has no component '" + s.key() + "' on its root";
+                    error = where + ", field 'set': the copied template has no component '" + s.key() +
+                            "' on its root";
                     return false;
                 }
                 if (!s.value().is_object()) {
@@ -320,8 +323,8 @@ bool TemplateLibrary::Validate(Template& t, std::string& error) {
                 };
                 for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
                     if (it.key() == "type" || it.key() == "enabled") continue;
-                    std::string where = ObjectMsg(layer.file, node.path) + ", component '" + entry.kind->name +
-                                        "', field '" + it.key() + "'";
+                    std::string where = ObjectMsg(layer.file, node.path) + ", component '" +
+                                        entry.kind->name + "', field '" + it.key() + "'";
                     const FieldInfo* field = entry.kind->FindField(it.key());
                     if (!field) {
                         error = where + ": no such field";

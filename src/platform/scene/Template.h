@@ -17,14 +17,14 @@
 // template with one message naming the file, the object path and the field; a loaded template always
 // copies. Objects nest at most kMaxDepth deep in one file and templates copy each other at most
 // kMaxPrefabDepth deep, so that no file can run the loader out of stack.
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Expected.h"

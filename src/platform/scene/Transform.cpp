@@ -22,13 +22,17 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return SafeInvScale(localRotation.Inverse() * (q - localPosition), localScale);
 }
 
-Vec3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quat Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world;
@@ -39,7 +43,9 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rotation) 
     SetRotation(rotation);
 }
 
-Vec3 Transform::LossyScale() const { return parent ? Scale(parent->LossyScale(), localScale) : localScale; }
+Vec3 Transform::LossyScale() const {
+    return parent ? Scale(parent->LossyScale(), localScale) : localScale;
+}
 
 void Transform::RotateAround(const Vec3& axis, float degrees) {
     SetRotation((Quat::AngleAxis(degrees, axis) * Rotation()).Normalized());
@@ -81,7 +87,8 @@ size_t Transform::SiblingIndex() const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    assert((!newParent || !newParent->IsChildOf(*this)) && "SetParent: an object cannot become its own descendant");
+    assert((!newParent || !newParent->IsChildOf(*this)) &&
+           "SetParent: an object cannot become its own descendant");
     if (newParent && newParent->IsChildOf(*this)) return;
     Vec3 wp = Position();
     Quat wr = Rotation();

@@ -54,7 +54,8 @@ uint32_t SequenceScheduler::Start(Component& owner, Sequence sequence) {
     // Run to the first wait now. Index, not reference: the sequence may start others.
     size_t index = entries.size() - 1;
     Resume(entries[index]);
-    if (entries[index].handle && (entries[index].handle.done() || entries[index].stopped)) Finish(entries[index]);
+    if (entries[index].handle && (entries[index].handle.done() || entries[index].stopped))
+        Finish(entries[index]);
     return id;
 }
 
@@ -115,8 +116,8 @@ void SequenceScheduler::Tick(double time, int64_t frame) {
             continue;
         }
         auto& p = e.handle.promise();
-        bool due = (p.resumeAt >= 0 && time >= p.resumeAt - 1e-9) || (p.resumeFrame >= 0 && frame >= p.resumeFrame) ||
-                   (p.until && (*p.until)());
+        bool due = (p.resumeAt >= 0 && time >= p.resumeAt - 1e-9) ||
+                   (p.resumeFrame >= 0 && frame >= p.resumeFrame) || (p.until && (*p.until)());
         if (!due) continue;
         uint32_t id = e.id;
         Resume(e);

@@ -9,9 +9,13 @@ namespace scramble {
 namespace {
 float Eased(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::OutQuad: default: return 1 - (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::OutQuad:
+        default:
+            return 1 - (1 - t) * (1 - t);
     }
 }
 }  // namespace
@@ -120,11 +124,20 @@ void Tweens::Begin(Entry& e) {
     SceneObject* o = e.object.Get();
     if (!o) return;
     switch (e.kind) {
-        case Kind::Move: e.from = o->transform.Position(); break;
-        case Kind::MoveY: e.from = o->transform.Position(); break;
-        case Kind::Rotate: e.fromRot = o->transform.Rotation(); break;
-        case Kind::RotateLocalX: e.from = o->transform.LocalEulerAngles(); break;
-        case Kind::Call: break;
+        case Kind::Move:
+            e.from = o->transform.Position();
+            break;
+        case Kind::MoveY:
+            e.from = o->transform.Position();
+            break;
+        case Kind::Rotate:
+            e.fromRot = o->transform.Rotation();
+            break;
+        case Kind::RotateLocalX:
+            e.from = o->transform.LocalEulerAngles();
+            break;
+        case Kind::Call:
+            break;
     }
 }
 
@@ -133,14 +146,18 @@ void Tweens::Apply(Entry& e, float t) {
     if (!o) return;
     float k = Eased(e.ease, t);
     switch (e.kind) {
-        case Kind::Move: o->transform.SetPosition(Lerp(e.from, e.to, k)); break;
+        case Kind::Move:
+            o->transform.SetPosition(Lerp(e.from, e.to, k));
+            break;
         case Kind::MoveY: {
             Vec3 p = o->transform.Position();
             p.y = e.from.y + (e.to.y - e.from.y) * k;
             o->transform.SetPosition(p);
             break;
         }
-        case Kind::Rotate: o->transform.SetRotation(Slerp(e.fromRot, e.toRot, k)); break;
+        case Kind::Rotate:
+            o->transform.SetRotation(Slerp(e.fromRot, e.toRot, k));
+            break;
         case Kind::RotateLocalX: {
             // Shortest way round, so that 330 -> 0 turns by +30 and not by -330.
             float from = e.from.x;
@@ -148,7 +165,8 @@ void Tweens::Apply(Entry& e, float t) {
             o->transform.SetLocalEulerAngles({from + delta * k, e.from.y, e.from.z});
             break;
         }
-        case Kind::Call: break;
+        case Kind::Call:
+            break;
     }
 }
 

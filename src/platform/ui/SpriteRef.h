@@ -17,7 +17,8 @@ template <>
 struct FieldCodec<SpriteRef> {
     static bool Decode(const Json& j, DecodeContext& ctx, SpriteRef& out) {
         if (j.is_null()) return out = {}, true;
-        if (!j.is_string()) return ctx.error = std::string("expected a sprite id, got ") + JsonTypeName(j), false;
+        if (!j.is_string())
+            return ctx.error = std::string("expected a sprite id, got ") + JsonTypeName(j), false;
         out.id = j.get<std::string>();
         return true;
     }

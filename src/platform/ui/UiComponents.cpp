@@ -24,7 +24,9 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Field("anchorMax", &UiRect::anchorMax)
         .Field("offset", &UiRect::offset)
         .Field("size", &UiRect::size);
-    r.Register<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder).Field("isModal", &Canvas::isModal)
+    r.Register<Canvas>("Canvas")
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("isModal", &Canvas::isModal)
         .Field("hidesBelow", &Canvas::hidesBelow);
     r.Register<TextLabel>("TextLabel")
         .Field("text", &TextLabel::text)

@@ -8,8 +8,8 @@ namespace scramble {
 namespace {
 std::optional<Color> ParseColor(std::string_view v) {
     static const std::pair<const char*, uint32_t> names[] = {
-        {"red", 0xff4d4d}, {"green", 0x5ee36a}, {"blue", 0x4da3ff}, {"yellow", 0xffd23f}, {"white", 0xffffff},
-        {"black", 0x000000}, {"orange", 0xff9f1c}, {"purple", 0xb46bff}};
+        {"red", 0xff4d4d},   {"green", 0x5ee36a}, {"blue", 0x4da3ff},   {"yellow", 0xffd23f},
+        {"white", 0xffffff}, {"black", 0x000000}, {"orange", 0xff9f1c}, {"purple", 0xb46bff}};
     if (!v.empty() && v.front() == '"') v.remove_prefix(1);
     if (!v.empty() && v.back() == '"') v.remove_suffix(1);
     if (!v.empty() && v[0] == '#') {

@@ -22,14 +22,18 @@ const Color kGreen = Color::Hex(0x3ddc84);
 const Color kYellow = Color::Hex(0xffd23f);
 const Color kBlue = Color::Hex(0x3a86ff);
 
-ImU32 U32(const Color& c, float alpha = 1) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha)); }
+ImU32 U32(const Color& c, float alpha = 1) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
+}
 
 // The cards' buttons act on the SDKs directly, outside any frame; a replay does the same again.
 void NoteAction(std::string_view action) {
     if (ReplayTape* tape = ReplayTape::Current(); tape && !tape->IsPlaying()) tape->NoteAction(action, {});
 }
 
-PixelRect Inset(const PixelRect& r, float dx, float dy) { return {r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}; }
+PixelRect Inset(const PixelRect& r, float dx, float dy) {
+    return {r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy};
+}
 
 // The banner: a white strip with an "AD" badge, a made-up advertiser and an open button, at the
 // standard banner proportions (320 x 50), twice the size in reference pixels so it reads on a phone.
@@ -44,7 +48,8 @@ void DrawBanner(UiDrawer& ui, OfflineAdNetwork& ads) {
     }
     float s = ui.Scale();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(down ? Color::Hex(0xf0e8ff) : Color::White()));
+    dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1),
+                      U32(down ? Color::Hex(0xf0e8ff) : Color::White()));
     dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y0 + 6 * s), U32(kPurple));
     // Badge, logo, copy, button.
     PixelRect badge{r.x0 + 10 * s, r.y0 + 14 * s, r.x0 + 62 * s, r.y0 + 44 * s};
@@ -55,7 +60,8 @@ void DrawBanner(UiDrawer& ui, OfflineAdNetwork& ads) {
     dl->AddCircleFilled(ImVec2(r.x0 + 100 * s, cy - 8 * s), 9 * s, U32(Color::White()), 16);
     dl->AddCircleFilled(ImVec2(r.x0 + 122 * s, cy - 8 * s), 9 * s, U32(Color::White()), 16);
     PixelRect copy{r.x0 + 155 * s, r.y0 + 8 * s, r.x1 - 170 * s, r.y1};
-    ui.DrawText(copy, "Bubble Pop Party\n<size=22>Free to play - tap to try!</size>", 32, kInk, TextAlign::Left, false);
+    ui.DrawText(copy, "Bubble Pop Party\n<size=22>Free to play - tap to try!</size>", 32, kInk,
+                TextAlign::Left, false);
     PixelRect open{r.x1 - 160 * s, r.y0 + 26 * s, r.x1 - 16 * s, r.y1 - 14 * s};
     dl->AddRectFilled(ImVec2(open.x0, open.y0), ImVec2(open.x1, open.y1), U32(kGreen), 30 * s);
     ui.DrawText(open, "OPEN", 30, Color::White(), TextAlign::Center, true);
@@ -69,11 +75,12 @@ void DrawVideo(UiDrawer& ui, const PixelRect& r, bool rewarded) {
     dl->PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
     Color top = rewarded ? Color::Hex(0xffb703) : Color::Hex(0x4cc9f0);
     Color bottom = rewarded ? Color::Hex(0xfb5607) : Color::Hex(0x7209b7);
-    dl->AddRectFilledMultiColor(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(top), U32(top), U32(bottom), U32(bottom));
+    dl->AddRectFilledMultiColor(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(top), U32(top), U32(bottom),
+                                U32(bottom));
     for (int k = 0; k < 10; ++k) {
         float x = r.x0 + std::fmod(float(k) * 180 * s + t * 60 * s, r.Width() + 200 * s) - 100 * s;
-        dl->AddQuadFilled(ImVec2(x, r.y1), ImVec2(x + 60 * s, r.y1), ImVec2(x + 160 * s, r.y0), ImVec2(x + 100 * s, r.y0),
-                          U32(Color::White(), 0.12f));
+        dl->AddQuadFilled(ImVec2(x, r.y1), ImVec2(x + 60 * s, r.y1), ImVec2(x + 160 * s, r.y0),
+                          ImVec2(x + 100 * s, r.y0), U32(Color::White(), 0.12f));
     }
     const Color balls[] = {kPink, kYellow, kGreen, kBlue, kPurple};
     for (int k = 0; k < 5; ++k) {
@@ -83,7 +90,8 @@ void DrawVideo(UiDrawer& ui, const PixelRect& r, bool rewarded) {
         float rad = 46 * s;
         dl->AddCircleFilled(ImVec2(x, r.y1 - 22 * s), rad * 0.8f, U32(kInk, 0.25f), 32);
         dl->AddCircleFilled(ImVec2(x, y), rad, U32(balls[k]), 40);
-        dl->AddCircleFilled(ImVec2(x - rad * 0.3f, y - rad * 0.35f), rad * 0.3f, U32(Color::White(), 0.5f), 20);
+        dl->AddCircleFilled(ImVec2(x - rad * 0.3f, y - rad * 0.35f), rad * 0.3f, U32(Color::White(), 0.5f),
+                            20);
         dl->AddCircle(ImVec2(x, y), rad, U32(kInk), 40, 4 * s);
     }
     dl->PopClipRect();
@@ -100,15 +108,17 @@ void DrawAdCard(UiDrawer& ui, OfflineAdNetwork& ads) {
                 TextAlign::Left, false);
     PixelRect video{card.x0 + 50 * s, header.y1, card.x1 - 50 * s, card.y1 - 170 * s};
     DrawVideo(ui, video, rewarded);
-    ImGui::GetBackgroundDrawList()->AddRect(ImVec2(video.x0, video.y0), ImVec2(video.x1, video.y1), U32(kInk), 0, 0,
-                                            5 * s);
-    ui.DrawText(Inset(video, 40 * s, 40 * s), "Bubble Pop Party!", 110, Color::White(), TextAlign::Center, true);
+    ImGui::GetBackgroundDrawList()->AddRect(ImVec2(video.x0, video.y0), ImVec2(video.x1, video.y1), U32(kInk),
+                                            0, 0, 5 * s);
+    ui.DrawText(Inset(video, 40 * s, 40 * s), "Bubble Pop Party!", 110, Color::White(), TextAlign::Center,
+                true);
 
     float left = ads.CountdownRemaining();
     PixelRect footer{card.x0 + 60 * s, video.y1, card.x1 - 60 * s, card.y1};
     std::string line;
     if (rewarded)
-        line = left > 0 ? "Watch to the end to unlock your costume!" : "Costume unlocked - close to claim it!";
+        line =
+            left > 0 ? "Watch to the end to unlock your costume!" : "Costume unlocked - close to claim it!";
     else
         line = left > 0 ? "Your game continues in a moment" : "Thanks for watching!";
     ui.DrawText(footer, line, 52, kInk, TextAlign::Center, false);
@@ -124,7 +134,8 @@ void DrawAdCard(UiDrawer& ui, OfflineAdNetwork& ads) {
         float frac = std::fmin(1.0f, left / 5.0f);
         dl->PathArcTo(c, rad - 9 * s, -1.5708f, -1.5708f + 6.2832f * frac, 48);
         dl->PathStroke(U32(kYellow), 0, 10 * s);
-        ui.DrawText(corner, std::to_string(int(std::ceil(left))), 64, Color::White(), TextAlign::Center, false);
+        ui.DrawText(corner, std::to_string(int(std::ceil(left))), 64, Color::White(), TextAlign::Center,
+                    false);
         ui.BlockPointer(corner);
     } else if (ui.OverlayButton(SdkCards::kCloseAd, corner, "X", kPink)) {
         NoteAction("close-ad");
@@ -139,8 +150,8 @@ void DrawReviewPrompt(UiDrawer& ui, OfflineReviewProvider& review) {
     ui.DrawPanel(card, kCard, 56);
     ui.DrawText({card.x0, card.y0 + 40 * s, card.x1, card.y0 + 190 * s}, "Enjoying Scramble?", 92, kPurple,
                 TextAlign::Center, false);
-    ui.DrawText({card.x0, card.y0 + 190 * s, card.x1, card.y0 + 270 * s}, "Give us five stars on the store!", 48,
-                kInk, TextAlign::Center, false);
+    ui.DrawText({card.x0, card.y0 + 190 * s, card.x1, card.y0 + 270 * s}, "Give us five stars on the store!",
+                48, kInk, TextAlign::Center, false);
     float starSize = 130 * s, gap = 20 * s;
     float x = card.CenterX() - (5 * starSize + 4 * gap) / 2;
     for (int k = 0; k < 5; ++k) {

@@ -35,16 +35,21 @@ ImU32 U32(const Color& c, float alphaScale = 1) {
 }
 
 Color Shade(const Color& c, float k) {
-    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a};
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f),
+            c.a};
 }
 
 Color Lighten(const Color& c, float t) {
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
-ImTextureID Tex(unsigned id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
+ImTextureID Tex(unsigned id) {
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
+}
 
 const char* kDefaultFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
@@ -59,7 +64,8 @@ UiDrawer::~UiDrawer() {
     if (context) ImGui::DestroyContext(context);
 }
 
-bool UiDrawer::Init(SpriteTextures& spriteTextures, std::string& error, const std::filesystem::path& fontFile) {
+bool UiDrawer::Init(SpriteTextures& spriteTextures, std::string& error,
+                    const std::filesystem::path& fontFile) {
     sprites = &spriteTextures;
     IMGUI_CHECKVERSION();
     context = ImGui::CreateContext();
@@ -79,7 +85,8 @@ bool UiDrawer::Init(SpriteTextures& spriteTextures, std::string& error, const st
         largeFont = io.Fonts->AddFontFromFileTTF(font.string().c_str(), 96, &config);
     }
     if (!smallFont || !largeFont) {
-        Log::Diag("ui", "display font '" + font.string() + "' not found (install fonts-comfortaa); using ImGui's own");
+        Log::Diag("ui", "display font '" + font.string() +
+                            "' not found (install fonts-comfortaa); using ImGui's own");
         smallFont = largeFont = io.Fonts->AddFontDefault();
     }
     io.Fonts->Build();
@@ -118,7 +125,9 @@ void UiDrawer::EndFrame() {
 
 // ---- 3. Pointer input. ----
 
-void UiDrawer::SetFreeDragTarget(Joystick* joystick) { freeDragTarget = joystick; }
+void UiDrawer::SetFreeDragTarget(Joystick* joystick) {
+    freeDragTarget = joystick;
+}
 
 bool UiDrawer::IsDragging(const Joystick* joystick) const {
     for (const auto& [id, d] : drags)
@@ -197,7 +206,8 @@ std::optional<std::pair<float, float>> UiDrawer::FindButton(std::string_view obj
     return std::nullopt;
 }
 
-std::optional<std::pair<float, float>> UiDrawer::FindJoystick(std::string_view objectName, float* radius) const {
+std::optional<std::pair<float, float>> UiDrawer::FindJoystick(std::string_view objectName,
+                                                              float* radius) const {
     for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it)
         if (it->joystick && it->name == objectName) {
             if (radius) *radius = std::min(it->rect.Width(), it->rect.Height()) * 0.5f;
@@ -256,11 +266,16 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
     Joystick* joystick = nullptr;
     for (const auto& c : object.Components()) {
         if (!c->IsEnabled()) continue;
-        if (auto* r = dynamic_cast<UiRect*>(c.get())) rect = Place(parent, r->anchorMin, r->anchorMax, r->offset, r->size);
-        else if (auto* i = dynamic_cast<ImageView*>(c.get())) image = i;
-        else if (auto* b = dynamic_cast<Button*>(c.get())) button = b;
-        else if (auto* t = dynamic_cast<TextLabel*>(c.get())) label = t;
-        else if (auto* j = dynamic_cast<Joystick*>(c.get())) joystick = j;
+        if (auto* r = dynamic_cast<UiRect*>(c.get()))
+            rect = Place(parent, r->anchorMin, r->anchorMax, r->offset, r->size);
+        else if (auto* i = dynamic_cast<ImageView*>(c.get()))
+            image = i;
+        else if (auto* b = dynamic_cast<Button*>(c.get()))
+            button = b;
+        else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
+            label = t;
+        else if (auto* j = dynamic_cast<Joystick*>(c.get()))
+            joystick = j;
     }
     if (button) {
         bool down = false;
@@ -275,8 +290,8 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
             float inset = std::min(rect.Width(), rect.Height()) * 0.18f;
             float lift = down ? std::max(3.0f, rect.Height() * 0.08f) * 0.7f : 0;
             float side = std::min(rect.Width(), rect.Height()) - 2 * inset;
-            PixelRect icon{rect.CenterX() - side / 2, rect.CenterY() - side / 2 + lift, rect.CenterX() + side / 2,
-                           rect.CenterY() + side / 2 + lift};
+            PixelRect icon{rect.CenterX() - side / 2, rect.CenterY() - side / 2 + lift,
+                           rect.CenterX() + side / 2, rect.CenterY() + side / 2 + lift};
             DrawSprite(icon, image->sprite.id, image->color, image->fillAmount);
         }
         hits.push_back({rect, button, nullptr, controls, object.name});
@@ -287,7 +302,8 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
             ImDrawList* dl = ImGui::GetBackgroundDrawList();
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
             if (fill > 0) {
-                dl->PushClipRect(ImVec2(rect.x0, rect.y0), ImVec2(rect.x0 + rect.Width() * fill, rect.y1), true);
+                dl->PushClipRect(ImVec2(rect.x0, rect.y0), ImVec2(rect.x0 + rect.Width() * fill, rect.y1),
+                                 true);
                 dl->AddRectFilled(ImVec2(rect.x0, rect.y0), ImVec2(rect.x1, rect.y1), U32(image->color),
                                   image->cornerRadius * scale);
                 dl->PopClipRect();
@@ -320,10 +336,12 @@ void UiDrawer::DrawWorldLabels(const std::vector<WorldLabel>& labels) {
 
 // ---- 5. Text. ----
 
-ImFont* UiDrawer::FontFor(float pixels) const { return pixels <= 46 ? smallFont : largeFont; }
+ImFont* UiDrawer::FontFor(float pixels) const {
+    return pixels <= 46 ? smallFont : largeFont;
+}
 
-void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, const Color& color, TextAlign align,
-                        bool outline, float minPixels) {
+void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, const Color& color,
+                        TextAlign align, bool outline, float minPixels) {
     if (text.empty()) return;
     auto pixelsOf = [&](float referenceSize) { return std::max(referenceSize * scale, minPixels); };
     std::vector<TextLine> lines = RichText::Parse(text, size);
@@ -346,7 +364,9 @@ void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, c
     for (size_t i = 0; i < lines.size(); ++i) {
         float lineHeight = pixelsOf(lines[i].size) * 1.08f * fit;
         float w = widths[i] * fit;
-        float x = align == TextAlign::Left ? r.x0 : align == TextAlign::Right ? r.x1 - w : r.CenterX() - w * 0.5f;
+        float x = align == TextAlign::Left    ? r.x0
+                  : align == TextAlign::Right ? r.x1 - w
+                                              : r.CenterX() - w * 0.5f;
         for (const TextRun& run : lines[i].runs) {
             float px = pixelsOf(run.size) * fit;
             ImFont* font = FontFor(px);
@@ -362,10 +382,12 @@ void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, c
                 int steps = px > 48 ? 16 : 8;
                 for (int k = 0; k < steps; ++k) {
                     float a = float(k) * 6.2831853f / float(steps);
-                    dl->AddText(font, px, ImVec2(x + std::cos(a) * o, ry + std::sin(a) * o), U32(kInk, c.a), b, e);
+                    dl->AddText(font, px, ImVec2(x + std::cos(a) * o, ry + std::sin(a) * o), U32(kInk, c.a),
+                                b, e);
                 }
             } else if (darkText) {
-                dl->AddText(font, px, ImVec2(x, ry + std::max(1.0f, px * 0.04f)), U32(Color::White(), 0.5f * c.a), b, e);
+                dl->AddText(font, px, ImVec2(x, ry + std::max(1.0f, px * 0.04f)),
+                            U32(Color::White(), 0.5f * c.a), b, e);
             }
             dl->AddText(font, px, ImVec2(x, ry), U32(c), b, e);
             x += extent.x;
@@ -385,14 +407,16 @@ void UiDrawer::DrawButtonFace(const PixelRect& r, const Color& color, bool down,
     float press = down ? lip * 0.75f : 0;
     float border = std::max(2.0f, 4 * scale);
     // Shadow, then the darker lip below the face, then the face with its gloss and outline.
-    dl->AddRectFilled(ImVec2(r.x0 + lip * 0.3f, r.y0 + lip * 1.5f), ImVec2(r.x1 + lip * 0.3f, r.y1 + lip * 1.5f),
-                      U32(Color{0.1f, 0.05f, 0.25f, 0.28f}), radius);
+    dl->AddRectFilled(ImVec2(r.x0 + lip * 0.3f, r.y0 + lip * 1.5f),
+                      ImVec2(r.x1 + lip * 0.3f, r.y1 + lip * 1.5f), U32(Color{0.1f, 0.05f, 0.25f, 0.28f}),
+                      radius);
     dl->AddRectFilled(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(Shade(face, 0.62f)), radius);
     dl->AddRect(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(kInk), radius, 0, border);
     ImVec2 a(r.x0, r.y0 + press), b(r.x1, r.y1 + press);
     dl->AddRectFilled(a, b, U32(face), radius);
-    dl->AddRectFilledMultiColor(ImVec2(a.x + radius * 0.5f, a.y + border), ImVec2(b.x - radius * 0.5f, a.y + h * 0.45f),
-                                U32(Color::White(), 0.34f), U32(Color::White(), 0.34f), U32(Color::White(), 0.04f),
+    dl->AddRectFilledMultiColor(ImVec2(a.x + radius * 0.5f, a.y + border),
+                                ImVec2(b.x - radius * 0.5f, a.y + h * 0.45f), U32(Color::White(), 0.34f),
+                                U32(Color::White(), 0.34f), U32(Color::White(), 0.04f),
                                 U32(Color::White(), 0.04f));
     dl->AddRect(a, b, U32(kInk), radius, 0, border);
 }
@@ -400,7 +424,8 @@ void UiDrawer::DrawButtonFace(const PixelRect& r, const Color& color, bool down,
 void UiDrawer::DrawPanel(const PixelRect& r, const Color& color, float radius) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     float rad = radius * scale;
-    dl->AddRectFilled(ImVec2(r.x0, r.y0 + 8 * scale), ImVec2(r.x1, r.y1 + 8 * scale), U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), rad);
+    dl->AddRectFilled(ImVec2(r.x0, r.y0 + 8 * scale), ImVec2(r.x1, r.y1 + 8 * scale),
+                      U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), rad);
     dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(color), rad);
     dl->AddRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), U32(kInk), rad, 0, std::max(2.0f, 5 * scale));
 }
@@ -410,7 +435,8 @@ void UiDrawer::DrawDim(float alpha) {
                                                   U32(Color{0.08f, 0.04f, 0.2f, alpha}));
 }
 
-void UiDrawer::DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill, float radius) {
+void UiDrawer::DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill,
+                          float radius) {
     if (!sprites) return;
     unsigned tex = sprites->Get(id);
     if (!tex) return;
@@ -418,8 +444,10 @@ void UiDrawer::DrawSprite(const PixelRect& r, const std::string& id, const Color
     if (fill <= 0) return;
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImVec2 a(r.x0, r.y0), b(r.x0 + r.Width() * fill, r.y1);
-    if (radius > 0) dl->AddImageRounded(Tex(tex), a, b, ImVec2(0, 0), ImVec2(fill, 1), U32(tint), radius);
-    else dl->AddImage(Tex(tex), a, b, ImVec2(0, 0), ImVec2(fill, 1), U32(tint));
+    if (radius > 0)
+        dl->AddImageRounded(Tex(tex), a, b, ImVec2(0, 0), ImVec2(fill, 1), U32(tint), radius);
+    else
+        dl->AddImage(Tex(tex), a, b, ImVec2(0, 0), ImVec2(fill, 1), U32(tint));
 }
 
 void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
@@ -435,7 +463,8 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
     float kr = radius * 0.42f;
     dl->AddCircleFilled(ImVec2(k.x, k.y + kr * 0.12f), kr, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), 40);
     dl->AddCircleFilled(k, kr, U32(Color::Hex(0xffc83d)), 40);
-    dl->AddCircleFilled(ImVec2(k.x - kr * 0.25f, k.y - kr * 0.3f), kr * 0.35f, U32(Color::White(), 0.45f), 24);
+    dl->AddCircleFilled(ImVec2(k.x - kr * 0.25f, k.y - kr * 0.3f), kr * 0.35f, U32(Color::White(), 0.45f),
+                        24);
     dl->AddCircle(k, kr, U32(kInk), 40, std::max(2.0f, 4 * scale));
 }
 
@@ -443,7 +472,8 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
 
 bool UiDrawer::OverlayPress(std::string_view id, const PixelRect& r, bool enabled, bool* down) {
     bool clicked = false;
-    if (enabled && overlay.pressedNow && r.Contains(overlay.pressX, overlay.pressY)) overlay.active = std::string(id);
+    if (enabled && overlay.pressedNow && r.Contains(overlay.pressX, overlay.pressY))
+        overlay.active = std::string(id);
     bool mine = overlay.active == id;
     if (mine && overlay.releasedNow) {
         clicked = enabled && r.Contains(overlay.releaseX, overlay.releaseY);
@@ -455,8 +485,8 @@ bool UiDrawer::OverlayPress(std::string_view id, const PixelRect& r, bool enable
     return clicked;
 }
 
-bool UiDrawer::OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
-                             bool enabled) {
+bool UiDrawer::OverlayButton(std::string_view id, const PixelRect& r, std::string_view label,
+                             const Color& color, bool enabled) {
     bool down = false;
     bool clicked = OverlayPress(id, r, enabled, &down);
     DrawButtonFace(r, color, down, enabled);
@@ -481,11 +511,14 @@ bool UiDrawer::OverlaySlider(std::string_view id, const PixelRect& r, float& val
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     float h = r.Height(), track = h * 0.36f, cy = r.CenterY();
     float border = std::max(2.0f, 4 * scale);
-    dl->AddRectFilled(ImVec2(r.x0, cy - track / 2), ImVec2(r.x1, cy + track / 2), U32(Color{1, 1, 1, 0.85f}), track / 2);
-    dl->AddRectFilled(ImVec2(r.x0, cy - track / 2), ImVec2(r.x0 + r.Width() * value, cy + track / 2), U32(color), track / 2);
+    dl->AddRectFilled(ImVec2(r.x0, cy - track / 2), ImVec2(r.x1, cy + track / 2), U32(Color{1, 1, 1, 0.85f}),
+                      track / 2);
+    dl->AddRectFilled(ImVec2(r.x0, cy - track / 2), ImVec2(r.x0 + r.Width() * value, cy + track / 2),
+                      U32(color), track / 2);
     dl->AddRect(ImVec2(r.x0, cy - track / 2), ImVec2(r.x1, cy + track / 2), U32(kInk), track / 2, 0, border);
     ImVec2 knob(r.x0 + r.Width() * value, cy);
-    dl->AddCircleFilled(ImVec2(knob.x, knob.y + h * 0.06f), h * 0.42f, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), 32);
+    dl->AddCircleFilled(ImVec2(knob.x, knob.y + h * 0.06f), h * 0.42f, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}),
+                        32);
     dl->AddCircleFilled(knob, h * 0.42f, U32(Color::White()), 32);
     dl->AddCircle(knob, h * 0.42f, U32(kInk), 32, border);
     return changed;

@@ -90,7 +90,8 @@ public:
                   bool outline = true, float minPixels = 0);
     void DrawButtonFace(const PixelRect& r, const Color& color, bool pressed, bool enabled);
     /// A sprite stretched over `r`, cut at `fill` from the left.
-    void DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill = 1, float radius = 0);
+    void DrawSprite(const PixelRect& r, const std::string& id, const Color& tint, float fill = 1,
+                    float radius = 0);
     /// An immediate button: true on the frame a press that began on it is released on it.
     bool OverlayButton(std::string_view id, const PixelRect& r, std::string_view label, const Color& color,
                        bool enabled = true);
@@ -113,7 +114,8 @@ public:
     /// widget with that id (tests aim with it).
     std::optional<std::pair<float, float>> FindButton(std::string_view objectName) const;
     /// Centre and radius of the last-drawn joystick on an object named `objectName`.
-    std::optional<std::pair<float, float>> FindJoystick(std::string_view objectName, float* radius = nullptr) const;
+    std::optional<std::pair<float, float>> FindJoystick(std::string_view objectName,
+                                                        float* radius = nullptr) const;
     /// The labels drawn last frame, as plain text, in drawing order (tests read screens with it).
     const std::vector<std::string>& DrawnTexts() const { return drawnTexts; }
 

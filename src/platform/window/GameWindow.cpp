@@ -28,22 +28,55 @@ Vec2 DeadZone(Vec2 v) {
 
 bool KeyFor(int scancode, Key& out) {
     switch (scancode) {
-        case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: out = Key::Escape; return true;
-        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
-        case SDL_SCANCODE_W: out = Key::W; return true;
-        case SDL_SCANCODE_A: out = Key::A; return true;
-        case SDL_SCANCODE_S: out = Key::S; return true;
-        case SDL_SCANCODE_D: out = Key::D; return true;
-        case SDL_SCANCODE_UP: out = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-        case SDL_SCANCODE_Q: out = Key::Q; return true;
-        case SDL_SCANCODE_E: out = Key::E; return true;
-        case SDL_SCANCODE_P: out = Key::P; return true;
-        case SDL_SCANCODE_F3: out = Key::F3; return true;
-        default: return false;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            out = Key::Escape;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            out = Key::Space;
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDL_SCANCODE_W:
+            out = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            out = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            out = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            out = Key::D;
+            return true;
+        case SDL_SCANCODE_UP:
+            out = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            out = Key::Down;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            out = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDL_SCANCODE_Q:
+            out = Key::Q;
+            return true;
+        case SDL_SCANCODE_E:
+            out = Key::E;
+            return true;
+        case SDL_SCANCODE_P:
+            out = Key::P;
+            return true;
+        case SDL_SCANCODE_F3:
+            out = Key::F3;
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -64,7 +97,8 @@ bool GameWindow::Open(const WindowConfig& config, std::string& error) {
     // Fingers are handled as fingers; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return error = std::string("SDL video: ") + SDL_GetError(), false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return error = std::string("SDL video: ") + SDL_GetError(), false;
     // Video and the GL library stay loaded for the rest of the process once a window has opened:
     // unloading Mesa's driver with the last window strands what its globals still hold (a leak
     // report per window in tests), and a game that reopens a window need not load it again.
@@ -84,14 +118,16 @@ bool GameWindow::Open(const WindowConfig& config, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                              config.height, flags);
+    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              config.width, config.height, flags);
     if (!window) return error = std::string("cannot open a window: ") + SDL_GetError(), false;
     context = SDL_GL_CreateContext(window);
     if (!context) return error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError(), false;
     SDL_GL_MakeCurrent(window, context);
-    if (epoxy_gl_version() < 33) return error = "the driver offers OpenGL " + std::to_string(epoxy_gl_version()) +
-                                               ", the game needs 3.3", false;
+    if (epoxy_gl_version() < 33)
+        return error =
+                   "the driver offers OpenGL " + std::to_string(epoxy_gl_version()) + ", the game needs 3.3",
+               false;
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i)) {
@@ -117,7 +153,8 @@ void GameWindow::UpdateSize() {
 void GameWindow::OpenController(int deviceIndex) {
     if (controller) return;
     controller = SDL_GameControllerOpen(deviceIndex);
-    if (controller) Log::Diag("window", std::string("game controller: ") + SDL_GameControllerName(controller));
+    if (controller)
+        Log::Diag("window", std::string("game controller: ") + SDL_GameControllerName(controller));
 }
 
 void GameWindow::SetKey(int scancode, bool pressed) {
@@ -130,8 +167,10 @@ bool GameWindow::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (controller) {
-        leftStick = DeadZone({StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTX), -StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)});
-        rightStick = DeadZone({StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX), -StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY)});
+        leftStick = DeadZone({StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                              -StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)});
+        rightStick = DeadZone({StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
+                               -StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY)});
     }
     return !quit;
 }
@@ -143,9 +182,12 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         return std::pair<float, float>{x * sx, y * sy};
     };
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while away must not stay held.
                 for (int i = 0; i < 512; ++i)
@@ -180,15 +222,18 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) SetKey(e.key.keysym.scancode, true);
             break;
-        case SDL_KEYUP: SetKey(e.key.keysym.scancode, false); break;
+        case SDL_KEYUP:
+            SetKey(e.key.keysym.scancode, false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             {
                 auto [x, y] = toDrawable(float(e.button.x), float(e.button.y));
-                pointerEvents.push_back({PointerEvent::kMouse,
-                                         e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                                         x, y});
+                pointerEvents.push_back(
+                    {PointerEvent::kMouse,
+                     e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up, x,
+                     y});
             }
             break;
         case SDL_MOUSEMOTION:
@@ -206,12 +251,16 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                                                                  : PointerEvent::Phase::Move;
             // Finger ids are non-negative; keep them apart from the mouse.
             int64_t id = int64_t(e.tfinger.fingerId) & 0x7fffffffffffffffLL;
-            pointerEvents.push_back({id, phase, e.tfinger.x * float(drawableWidth), e.tfinger.y * float(drawableHeight)});
+            pointerEvents.push_back(
+                {id, phase, e.tfinger.x * float(drawableWidth), e.tfinger.y * float(drawableHeight)});
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
+            if (controller &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
                 SDL_GameControllerClose(controller);
                 controller = nullptr;
                 leftStick = rightStick = {};
@@ -229,15 +278,19 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_START:
                     if (input) input->SetKey(Key::Escape, down);
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
-void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+void GameWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(window);
+}
 
 void GameWindow::SetPresence(bool& flag, bool value) {
     bool wasPaused = IsApplicationPaused();

@@ -49,7 +49,7 @@ struct FigureCase {
 };
 
 TEST_F(CountdownPanelTest, TheFigureFollowsTheTimeLeftRoundedHalfAwayFromZero) {
-    const FigureCase table[] = {{0.40, "3"}, {0.60, "2"}, {1.40, "2"}, {1.60, "1"}, {2.40, "1"},
+    const FigureCase table[] = {{0.40, "3"}, {0.60, "2"}, {1.40, "2"},   {1.60, "1"},  {2.40, "1"},
                                 {2.60, "0"}, {2.95, "0"}, {3.05, "GO!"}, {3.90, "GO!"}};
     OpenCountdown();
     for (const FigureCase& row : table) {

@@ -16,7 +16,8 @@ class EliminatePanelTest : public testing::FlowGame {
 protected:
     size_t EliminatedSounds() {
         size_t n = 0;
-        for (const auto& shot : AudioManager::Instance()->audioSource->OneShots()) n += shot.clip == "eliminated";
+        for (const auto& shot : AudioManager::Instance()->audioSource->OneShots())
+            n += shot.clip == "eliminated";
         return n;
     }
 };

@@ -15,7 +15,9 @@ class GameStatsPanelTest : public testing::FlowGame {
 protected:
     GameStatsPanel& stats() { return *GameStatsPanel::Instance(); }
     bool MarkerShown(int k) { return stats().roundObject[size_t(k)]->ActiveSelf(); }
-    bool EndMarkShown(int k) { return stats().roundObject[size_t(k)]->transform.GetChild(0)->Object().ActiveSelf(); }
+    bool EndMarkShown(int k) {
+        return stats().roundObject[size_t(k)]->transform.GetChild(0)->Object().ActiveSelf();
+    }
 };
 
 struct MarkerCase {

@@ -11,7 +11,9 @@ namespace {
 class RankPanelTest : public testing::FlowGame {
 protected:
     RankPanel& counter() { return *RankPanel::Instance(); }
-    static bool FrameShown(const Ref<TextLabel>& text) { return text->GetTransform().Parent()->Object().ActiveSelf(); }
+    static bool FrameShown(const Ref<TextLabel>& text) {
+        return text->GetTransform().Parent()->Object().ActiveSelf();
+    }
 };
 
 struct TimeCase {
@@ -20,8 +22,8 @@ struct TimeCase {
 };
 
 TEST_F(RankPanelTest, TheTimerReadsMinutesAndTwoDigitSecondsTruncatedTowardZero) {
-    const TimeCase table[] = {{75.9f, "1:15"},  {9.5f, "0:09"},   {60.0f, "1:00"},   {59.99f, "0:59"},
-                              {600.0f, "10:00"}, {0.0f, "0:00"},  {-1.5f, "0:-01"},  {-75.9f, "-1:-15"}};
+    const TimeCase table[] = {{75.9f, "1:15"},   {9.5f, "0:09"}, {60.0f, "1:00"},  {59.99f, "0:59"},
+                              {600.0f, "10:00"}, {0.0f, "0:00"}, {-1.5f, "0:-01"}, {-75.9f, "-1:-15"}};
     for (const TimeCase& row : table) {
         StageManager::Instance()->timer = row.timer;
         counter().TimeUpdate();

@@ -15,7 +15,8 @@ class Thrower : public Component {
 public:
     void OnCollisionEnter(const Collision& collision) override {
         if (!collision.rigidbody || !collision.Object().GetComponent<CharacterMover>()) return;
-        collision.rigidbody->AddExplosionForce(50, GetTransform().Position() + Vec3::Up(), 5, 6, ForceMode::Impulse);
+        collision.rigidbody->AddExplosionForce(50, GetTransform().Position() + Vec3::Up(), 5, 6,
+                                               ForceMode::Impulse);
     }
 };
 
@@ -147,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SlopeTest,
 
 struct TouchingCase {
     const char* name;
-    Vec3 feet;       // near the post; moved up to it until the capsule (radius 0.45) just touches it
-    Vec3 towards;    // the way it is moved up to the post
-    Vec3 direction;  // then the grounded input
-    Vec3 along;      // the way it must slide
+    Vec3 feet;              // near the post; moved up to it until the capsule (radius 0.45) just touches it
+    Vec3 towards;           // the way it is moved up to the post
+    Vec3 direction;         // then the grounded input
+    Vec3 along;             // the way it must slide
     bool airborne = false;  // falling at full speed instead of walking
 };
 
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         TouchingCase{"CornerHeadOn", {-2.65f, 0.01f, 53.03f}, {0.35f, 0, 0.94f}, {0, 0, 1}, {-1, 0, 0}},
         // Diagonally into the face: along it and past its free end.
         TouchingCase{"FaceDiagonal", {-2.25f, 0.01f, 53}, {0, 0, 1}, Vec3(1, 0, 1).Normalized(), {1, 0, 0}},
-        TouchingCase{"FaceDiagonalOtherWay", {-2.25f, 0.01f, 53}, {0, 0, 1}, Vec3(-1, 0, 1).Normalized(), {-1, 0, 0}},
+        TouchingCase{
+            "FaceDiagonalOtherWay", {-2.25f, 0.01f, 53}, {0, 0, 1}, Vec3(-1, 0, 1).Normalized(), {-1, 0, 0}},
         // Jumping into the face and pressing on: down along it to the floor.
         TouchingCase{"AirborneIntoFace", {-2.25f, 1, 53}, {0, 0, 1}, {0, 0, 1}, {0, -1, 0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -287,7 +289,6 @@ TEST_F(CharacterMoverTest, APushedContestantItsControllerDrivesDoesNotFallFromTh
     }
     EXPECT_NEAR(m.GetTransform().Position().y, 0.0f, 0.03f);
 }
-
 
 TEST_F(CharacterMoverTest, ADynamicBodyFallingOntoTheHeadThrowsTheContestantUpAndAway) {
     CreateFloor();

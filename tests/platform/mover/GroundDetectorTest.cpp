@@ -7,8 +7,8 @@ namespace {
 
 struct GroundCase {
     const char* name;
-    float feetAbove;   // height of the feet above the surface
-    float slope;       // degrees of the surface; no surface at all when negative
+    float feetAbove;  // height of the feet above the surface
+    float slope;      // degrees of the surface; no surface at all when negative
     bool getLog;
     bool detected;
     bool onFloor;

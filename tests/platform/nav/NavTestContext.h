@@ -45,7 +45,8 @@ protected:
         for (int x = 0; x < side; ++x)
             for (int z = 0; z < side; ++z)
                 tiles.push_back(&CreateTile("Tile" + std::to_string(x) + "_" + std::to_string(z),
-                                            (float(x) + 0.5f) * tile, (float(z) + 0.5f) * tile, {tile, 0.5f, tile}));
+                                            (float(x) + 0.5f) * tile, (float(z) + 0.5f) * tile,
+                                            {tile, 0.5f, tile}));
         return tiles;
     }
     /// An object outside the stage with an agent, feet at `feet`.

@@ -123,7 +123,8 @@ TEST_P(TriggerLeaveTest, LeavingTheWorldInsideATriggerEndsTheOverlapAtOnceForThe
 INSTANTIATE_TEST_SUITE_P(
     Rows, TriggerLeaveTest,
     ::testing::Values(LeaveCase{"ColliderDisabled", [](Scene&, Collider& c) { c.SetEnabled(false); }},
-                      LeaveCase{"ObjectDeactivated", [](Scene&, Collider& c) { c.Object().SetActive(false); }},
+                      LeaveCase{"ObjectDeactivated",
+                                [](Scene&, Collider& c) { c.Object().SetActive(false); }},
                       LeaveCase{"ObjectDestroyed",
                                 [](Scene& s, Collider& c) {
                                     s.Destroy(c.Object());
@@ -189,17 +190,25 @@ TEST_P(ContestantTouchTest, BeginsStaysEveryStepWithPointsAndEndsOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ContestantTouchTest,
-    ::testing::Values(
-        TouchCase{"StandingOnATile",
-                  // A tile lying on the floor, its top a hair above the floor's.
-                  [](ContestantTouchTest& t) -> Collider& { return t.Box({0, 0.05f, 0}, {3, 0.1f, 3}); },
-                  {}, {0, 1, 0}},
-        TouchCase{"WalkingIntoAStaticBumper",
-                  [](ContestantTouchTest& t) -> Collider& { return t.Box({2, 1, 0}, {1, 2, 4}); },
-                  {1, 0, 0}, {-1, 0, 0}},
-        TouchCase{"WalkingIntoARestingPillow",
-                  [](ContestantTouchTest& t) -> Collider& { return t.RestingBox({2, 0.5f, 0}, {1, 1, 4}); },
-                  {1, 0, 0}, {-1, 0, 0}}),
+    ::testing::Values(TouchCase{"StandingOnATile",
+                                // A tile lying on the floor, its top a hair above the floor's.
+                                [](ContestantTouchTest& t) -> Collider& {
+                                    return t.Box({0, 0.05f, 0}, {3, 0.1f, 3});
+                                },
+                                {},
+                                {0, 1, 0}},
+                      TouchCase{"WalkingIntoAStaticBumper",
+                                [](ContestantTouchTest& t) -> Collider& {
+                                    return t.Box({2, 1, 0}, {1, 2, 4});
+                                },
+                                {1, 0, 0},
+                                {-1, 0, 0}},
+                      TouchCase{"WalkingIntoARestingPillow",
+                                [](ContestantTouchTest& t) -> Collider& {
+                                    return t.RestingBox({2, 0.5f, 0}, {1, 1, 4});
+                                },
+                                {1, 0, 0},
+                                {-1, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How a tile under a standing contestant can leave the world.
@@ -229,7 +238,8 @@ TEST_P(ContactLeaveTest, AFloorLeavingTheWorldEndsTheContestantsContactAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ContactLeaveTest,
     ::testing::Values(LeaveCase{"ColliderDisabled", [](Scene&, Collider& c) { c.SetEnabled(false); }},
-                      LeaveCase{"ObjectDeactivated", [](Scene&, Collider& c) { c.Object().SetActive(false); }},
+                      LeaveCase{"ObjectDeactivated",
+                                [](Scene&, Collider& c) { c.Object().SetActive(false); }},
                       LeaveCase{"ObjectDestroyed",
                                 [](Scene& s, Collider& c) {
                                     s.Destroy(c.Object());

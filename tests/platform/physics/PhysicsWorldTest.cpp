@@ -76,9 +76,9 @@ TEST_F(PhysicsWorldTest, SettingADynamicBodysTransformTeleportsItAndKeepsItsVelo
 
 struct BlastCase {
     const char* name;
-    Vec3 body;         // position of the body; the blast is at the origin
-    float lift;        // upward modifier
-    Vec3 expected;     // velocity change for strength 12, radius 6, mass 2, impulse mode
+    Vec3 body;      // position of the body; the blast is at the origin
+    float lift;     // upward modifier
+    Vec3 expected;  // velocity change for strength 12, radius 6, mass 2, impulse mode
 };
 
 class ExplosionForceTest : public PhysicsTestContext, public ::testing::WithParamInterface<BlastCase> {};
@@ -198,9 +198,9 @@ std::vector<Vec3> PileUp(uint64_t seed) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
         SceneObject& o = engine.GetScene().CreateObject("Box");
-        o.transform.SetPositionAndRotation({engine.GetRandom().Range(-1.0f, 1.0f), 1.0f + i * 1.1f,
-                                            engine.GetRandom().Range(-1.0f, 1.0f)},
-                                           Quat::Euler(0, engine.GetRandom().Range(0.0f, 90.0f), 0));
+        o.transform.SetPositionAndRotation(
+            {engine.GetRandom().Range(-1.0f, 1.0f), 1.0f + i * 1.1f, engine.GetRandom().Range(-1.0f, 1.0f)},
+            Quat::Euler(0, engine.GetRandom().Range(0.0f, 90.0f), 0));
         o.AddComponent<BoxCollider>();
         bodies.push_back(&o.AddComponent<Rigidbody>());
     }

@@ -565,8 +565,9 @@ TEST_P(PrefsAtomicWrites, AProcessKilledBetweenTheWritesOfOneTransactionLeavesAl
     EXPECT_TRUE(DamagedCopies(StoreFile()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, PrefsAtomicWrites, ::testing::Values(0, 1, 2, 3, 4),
-                         [](const auto& info) { return "KilledAfter" + std::to_string(info.param) + "Writes"; });
+INSTANTIATE_TEST_SUITE_P(, PrefsAtomicWrites, ::testing::Values(0, 1, 2, 3, 4), [](const auto& info) {
+    return "KilledAfter" + std::to_string(info.param) + "Writes";
+});
 
 TEST_F(Prefs, NestedTransactionsJoinTheOuterOneAndEveryWriteIsKept) {
     PreferenceStore store(temp.Path());

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <set>
 
-#include "support/EngineFixture.h"
 #include "RenderTestScene.h"
 #include "RenderTestWindow.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/PngFile.h"
+#include "support/EngineFixture.h"
 
 namespace scramble::testing {
 namespace {
@@ -39,7 +39,8 @@ protected:
     static size_t DistinctColours(const Image& img) {
         std::set<uint32_t> seen;
         for (size_t i = 0; i < img.rgba.size(); i += 4)
-            seen.insert(uint32_t(img.rgba[i] >> 3) << 10 | uint32_t(img.rgba[i + 1] >> 3) << 5 | (img.rgba[i + 2] >> 3));
+            seen.insert(uint32_t(img.rgba[i] >> 3) << 10 | uint32_t(img.rgba[i + 1] >> 3) << 5 |
+                        (img.rgba[i + 2] >> 3));
         return seen.size();
     }
 
@@ -89,7 +90,8 @@ TEST_F(GlRendererTest, SoftShadowsDarkenTheFloorAndShadowsNoneDoNot) {
     Image none = Shot("shadow_none");
     // A floor point under the slab, seen below it: find the darkest difference along a column.
     int darker = 0;
-    for (int y = kH / 2; y < kH; ++y) darker = std::max(darker, Brightness(none, kW / 2, y) - Brightness(soft, kW / 2, y));
+    for (int y = kH / 2; y < kH; ++y)
+        darker = std::max(darker, Brightness(none, kW / 2, y) - Brightness(soft, kW / 2, y));
     EXPECT_GT(darker, 60);
 }
 
@@ -209,8 +211,9 @@ protected:
         auto cued = std::make_shared<Material>();
         cued->color = Color::Hex(0xef233c);
         cued->cue = FindColorCue("red");
-        AddShape(scene(), "box", {-3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0).GetComponent<MeshRenderer>()->sharedMaterial =
-            MaterialRef{cued};
+        AddShape(scene(), "box", {-3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0)
+            .GetComponent<MeshRenderer>()
+            ->sharedMaterial = MaterialRef{cued};
         AddShape(scene(), "box", {3.1f, 3, 0}, {5.8f, 6, 0.5f}, 0xef233c);
         SceneObject& cam = scene().CreateObject("Main Camera");
         cam.transform.SetPosition({0, 3, -6});

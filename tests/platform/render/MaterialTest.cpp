@@ -21,7 +21,8 @@ std::filesystem::path FolderWithRed(const TempDir& temp, const std::string& name
 TEST(MaterialLibrary, EnginesWithDifferentAssetsFoldersEachGetTheirOwnMaterials) {
     TempDir temp;
     Color first, second;
-    for (auto [folder, colour, seen] : {std::tuple{"a", "#ff0000", &first}, std::tuple{"b", "#00ff00", &second}}) {
+    for (auto [folder, colour, seen] :
+         {std::tuple{"a", "#ff0000", &first}, std::tuple{"b", "#00ff00", &second}}) {
         EngineConfig config;
         config.assetsDir = FolderWithRed(temp, folder, colour);
         Engine engine(config);
@@ -38,14 +39,16 @@ TEST(MaterialLibrary, EnginesWithDifferentAssetsFoldersEachGetTheirOwnMaterials)
 TEST(MaterialCue, ACueIsReadInAnyCaseAndAnUnknownOneIsRefusedWithTheChoices) {
     DecodeContext ctx;
     MaterialRef ref;
-    ASSERT_TRUE(FieldCodec<MaterialRef>::Decode(Json::parse(R"({"color": "#ff0000", "cue": "Red"})"), ctx, ref))
+    ASSERT_TRUE(
+        FieldCodec<MaterialRef>::Decode(Json::parse(R"({"color": "#ff0000", "cue": "Red"})"), ctx, ref))
         << ctx.error;
     ASSERT_NE(ref.Get()->cue, nullptr);
     EXPECT_EQ(ref.Get()->cue->word, "red");
     EXPECT_EQ(ref.Get()->cue->symbol, "heart");
     EXPECT_FALSE(FieldCodec<MaterialRef>::Decode(Json::parse(R"({"cue": "mauve"})"), ctx, ref));
     EXPECT_NE(ctx.error.find("mauve"), std::string::npos) << ctx.error;
-    EXPECT_NE(ctx.error.find("red, orange"), std::string::npos) << "the message names the choices: " << ctx.error;
+    EXPECT_NE(ctx.error.find("red, orange"), std::string::npos)
+        << "the message names the choices: " << ctx.error;
 }
 
 TEST(MaterialCue, EveryCueHasASymbolAndASafeColourOfItsOwn) {
@@ -53,7 +56,8 @@ TEST(MaterialCue, EveryCueHasASymbolAndASafeColourOfItsOwn) {
     std::set<uint32_t> safe;
     for (const ColorCue& cue : ColorCues()) {
         symbols.insert(cue.symbol);
-        safe.insert(uint32_t(cue.safe.r * 255) << 16 | uint32_t(cue.safe.g * 255) << 8 | uint32_t(cue.safe.b * 255));
+        safe.insert(uint32_t(cue.safe.r * 255) << 16 | uint32_t(cue.safe.g * 255) << 8 |
+                    uint32_t(cue.safe.b * 255));
     }
     EXPECT_EQ(symbols.size(), ColorCues().size());
     EXPECT_EQ(safe.size(), ColorCues().size());
@@ -94,9 +98,9 @@ std::vector<ColourChoice> ShippedColourChoices() {
     Collect(ReadShipped("Stages/FallInHex.json"), "material", found);
     ColourChoice hex{"HexagonFloors", {}, {}};
     for (const Json& m : found)
-        if (std::string path = m.get<std::string>(); path.find("/Hex") != std::string::npos &&
-                                                    std::find(hex.materials.begin(), hex.materials.end(), path) ==
-                                                        hex.materials.end())
+        if (std::string path = m.get<std::string>();
+            path.find("/Hex") != std::string::npos &&
+            std::find(hex.materials.begin(), hex.materials.end(), path) == hex.materials.end())
             hex.materials.push_back(path);
     out.push_back(hex);
     found.clear();
@@ -121,15 +125,19 @@ TEST(MaterialCue, EveryColourAShippedMinigameAsksToTellApartCarriesASymbolOfItsO
             MaterialPtr m = MaterialLibrary::Load(path, &error);
             ASSERT_NE(m, nullptr) << error;
             ++choices;
-            if (m->cue) symbols.insert(m->cue->symbol);
-            else ADD_FAILURE() << path << " tells a choice by colour alone";
+            if (m->cue)
+                symbols.insert(m->cue->symbol);
+            else
+                ADD_FAILURE() << path << " tells a choice by colour alone";
         }
         for (const std::string& id : choice.sprites) {
             // A swatch is named by its colour word: "Color/Red".
             const ColorCue* cue = FindColorCue(id.substr(id.rfind('/') + 1));
             ++choices;
-            if (cue) symbols.insert(cue->symbol);
-            else ADD_FAILURE() << id << " names no colour that carries a symbol";
+            if (cue)
+                symbols.insert(cue->symbol);
+            else
+                ADD_FAILURE() << id << " names no colour that carries a symbol";
         }
         EXPECT_GE(choices, 3u);
         EXPECT_EQ(symbols.size(), choices) << "two choices share a symbol";

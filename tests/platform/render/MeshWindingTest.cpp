@@ -27,16 +27,19 @@ TEST_P(MeshWindingTest, EveryTriangleAndNormalFacesOutwards) {
         Vec3 n = Cross(b - a, c - a);
         Vec3 out = (a + b + c) * (1.0f / 3.0f) - GetParam().inside;
         EXPECT_GT(Dot(n, out), 0) << GetParam().shape << " triangle " << i / 3;
-        EXPECT_GT(Dot(mesh->normals[mesh->indices[i]], n.Normalized()), 0.99f) << GetParam().shape << " triangle " << i / 3;
+        EXPECT_GT(Dot(mesh->normals[mesh->indices[i]], n.Normalized()), 0.99f)
+            << GetParam().shape << " triangle " << i / 3;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshWindingTest,
-                         ::testing::Values(Outside{"box", {}}, Outside{"cylinder", {}}, Outside{"hexagon", {}},
-                                           Outside{"cone", {}}, Outside{"sphere", {}}, Outside{"capsule", {}},
-                                           Outside{"ramp", {0, -1.0f / 6, 1.0f / 6}}, Outside{"plane", {0, -1, 0}},
-                                           Outside{"quad", {0, 0, 1}}),
-                         [](const ::testing::TestParamInfo<Outside>& info) { return std::string(info.param.shape); });
+                         ::testing::Values(Outside{"box", {}}, Outside{"cylinder", {}},
+                                           Outside{"hexagon", {}}, Outside{"cone", {}}, Outside{"sphere", {}},
+                                           Outside{"capsule", {}}, Outside{"ramp", {0, -1.0f / 6, 1.0f / 6}},
+                                           Outside{"plane", {0, -1, 0}}, Outside{"quad", {0, 0, 1}}),
+                         [](const ::testing::TestParamInfo<Outside>& info) {
+                             return std::string(info.param.shape);
+                         });
 
 TEST(MeshWindingTest, TheRoundStandInsWindLikeTheShapesTheyReplace) {
     for (const char* shape : {"sphere", "capsule", "cylinder"}) {
@@ -44,7 +47,8 @@ TEST(MeshWindingTest, TheRoundStandInsWindLikeTheShapesTheyReplace) {
         for (MeshPtr m : {GlMesh::SmoothStandIn(*base), GlMesh::CoarseStandIn(*base)}) {
             ASSERT_NE(m, nullptr) << shape;
             for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-                Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], c = m->vertices[m->indices[i + 2]];
+                Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                     c = m->vertices[m->indices[i + 2]];
                 Vec3 n = Cross(b - a, c - a);
                 if (n.Length() < 1e-7f) continue;  // the poles' slivers
                 EXPECT_GT(Dot(n, a + b + c), 0) << shape << " triangle " << i / 3;

@@ -69,7 +69,9 @@ protected:
         r.Register<Marker>("Marker");
         Gadget::awakeCount = 0;
     }
-    void Write(const std::string& path, const std::string& json) { testing::WriteFile(dir.Path(), path + ".json", json); }
+    void Write(const std::string& path, const std::string& json) {
+        testing::WriteFile(dir.Path(), path + ".json", json);
+    }
     Expected<const Template*> Load(const std::string& path) { return engine->Templates().Load(path); }
 
     testing::TempDir dir;
@@ -110,7 +112,8 @@ TEST_F(TemplateTest, CopyFillsEveryKindOfFieldAndResolvesReferences) {
 }
 
 TEST_F(TemplateTest, NestedPrefabCopiesWithOverridesAndExtraComponents) {
-    Write("Parts/Wheel", R"({"components": [{"type": "Gadget", "speed": 1}], "children": [{"name": "Hub"}]})");
+    Write("Parts/Wheel",
+          R"({"components": [{"type": "Gadget", "speed": 1}], "children": [{"name": "Hub"}]})");
     Write("Cart", R"({"children": [
         {"prefab": "Parts/Wheel", "name": "Front", "position": [0, 0, 2], "set": {"Gadget": {"speed": 7, "target": "Back"}}},
         {"prefab": "Parts/Wheel", "name": "Back", "components": [{"type": "Marker"}]}]})");
@@ -133,9 +136,13 @@ TEST_F(TemplateTest, ManyNestedCopiesUnderOneParentKeepTheirPaths) {
     Write("Parts/Post", R"({"children": [{"name": "Cap"}, {"name": "Base"}]})");
     std::string children;
     for (int i = 0; i < 40; ++i)
-        children += std::string(i ? "," : "") + R"({"prefab": "Parts/Post", "name": "Post)" + std::to_string(i) + "\"}";
-    Write("Row", R"({"children": [{"name": "A long folder name that does not fit a short string", "children": [)" +
-                     children + R"(]}], "components": [{"type": "Gadget", "target": "A long folder name that does not fit a short string/Post39/Cap"}]})");
+        children += std::string(i ? "," : "") + R"({"prefab": "Parts/Post", "name": "Post)" +
+                    std::to_string(i) + "\"}";
+    Write(
+        "Row",
+        R"({"children": [{"name": "A long folder name that does not fit a short string", "children": [)" +
+            children +
+            R"(]}], "components": [{"type": "Gadget", "target": "A long folder name that does not fit a short string/Post39/Cap"}]})");
     auto made = engine->Templates().Instantiate("Row");
     ASSERT_TRUE(made.Ok()) << made.Message();
     auto* folder = made.Value()->transform.Find("A long folder name that does not fit a short string");
@@ -170,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"UnknownComponent", R"({"children": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "object 'Bad/A': unknown component 'Nope'"},
-        BadCase{"UnknownField", R"({"children": [{"name": "A", "components": [{"type": "Gadget", "colour": 1}]}]})",
+        BadCase{"UnknownField",
+                R"({"children": [{"name": "A", "components": [{"type": "Gadget", "colour": 1}]}]})",
                 "object 'Bad/A', component 'Gadget', field 'colour': no such field"},
         BadCase{"WrongType", R"({"components": [{"type": "Gadget", "count": "three"}]})",
                 "field 'count': expected a whole number, got a string"},
@@ -178,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'numbers': entry 1"},
         BadCase{"DanglingObjectRef", R"({"components": [{"type": "Gadget", "target": "Ghost"}]})",
                 "field 'target': no object at path 'Ghost'"},
-        BadCase{"RefToWrongKind", R"({"components": [{"type": "Gadget", "buddy": "A"}], "children": [{"name": "A"}]})",
+        BadCase{"RefToWrongKind",
+                R"({"components": [{"type": "Gadget", "buddy": "A"}], "children": [{"name": "A"}]})",
                 "field 'buddy': the object at 'A' has no component"},
         BadCase{"MissingTemplateRef", R"({"components": [{"type": "Gadget", "pools": {"1": ["Nowhere"]}}]})",
                 "field 'pools': key '1': entry 0: template 'Nowhere' does not load"},

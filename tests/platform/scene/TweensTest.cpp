@@ -28,8 +28,10 @@ TEST_F(TweensTest, BoundCallIsDroppedWithItsObjectAndCancelledWithIt) {
     auto& a = scene().CreateObject("a");
     auto& b = scene().CreateObject("b");
     int calls = 0;
-    tweens().DelayedCall(1, [&] { ++calls; }, &a);
-    tweens().DelayedCall(1, [&] { calls += 10; }, &b);
+    tweens().DelayedCall(
+        1, [&] { ++calls; }, &a);
+    tweens().DelayedCall(
+        1, [&] { calls += 10; }, &b);
     EXPECT_TRUE(tweens().IsTweening(a));
     scene().Destroy(a);
     tweens().Cancel(b);

@@ -10,7 +10,9 @@ namespace {
 
 class SdkTest : public testing::EngineFixture {
 protected:
-    Sdk& AddSdk(Sdk::Settings settings) { return engine->AddSystem(std::make_unique<Sdk>(*engine, settings)); }
+    Sdk& AddSdk(Sdk::Settings settings) {
+        return engine->AddSystem(std::make_unique<Sdk>(*engine, settings));
+    }
 };
 
 TEST_F(SdkTest, IsTheCurrentEnginesSystem) {

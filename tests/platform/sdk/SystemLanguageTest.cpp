@@ -82,9 +82,9 @@ TEST_F(SystemLanguageEnvironmentTest, AnOverrideWinsUntilItIsCleared) {
 }
 
 TEST(SystemLanguageNames, EveryLanguageALocaleCanGiveIsAKnownName) {
-    for (const char* locale : {"af", "ar", "be", "bg", "ca", "cs", "da", "nl", "et", "fo", "fi", "el", "he", "iw",
-                               "hu", "is", "id", "in", "ko", "lv", "lt", "pl", "ro", "ru", "sk", "sl", "es",
-                               "sv", "th", "tr", "uk", "vi", "zh_TW", "zh_CN", "ms", "C"})
+    for (const char* locale : {"af", "ar", "be", "bg", "ca", "cs", "da", "nl", "et",    "fo",    "fi", "el",
+                               "he", "iw", "hu", "is", "id", "in", "ko", "lv", "lt",    "pl",    "ro", "ru",
+                               "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_TW", "zh_CN", "ms", "C"})
         EXPECT_TRUE(SystemLanguage::IsKnown(SystemLanguage::FromLocale(locale))) << locale;
     EXPECT_FALSE(SystemLanguage::IsKnown("Klingon"));
     EXPECT_FALSE(SystemLanguage::IsKnown("german"));

@@ -24,7 +24,8 @@ TEST(RichText, AStoresPriceLineKeepsItsFigureLargeAndTheTagLinesSmall) {
     EXPECT_EQ(lines[0].runs[0].text, "250");
     EXPECT_FLOAT_EQ(lines[1].size, 22);
     EXPECT_FLOAT_EQ(lines[2].size, 22);
-    EXPECT_EQ(RichText::Plain("250<size=22>\nOr\nWatch Ad Video to unlock</size>"), "250\nOr\nWatch Ad Video to unlock");
+    EXPECT_EQ(RichText::Plain("250<size=22>\nOr\nWatch Ad Video to unlock</size>"),
+              "250\nOr\nWatch Ad Video to unlock");
 }
 
 struct TagCase {
@@ -35,7 +36,9 @@ struct TagCase {
 
 class RichTextTags : public ::testing::TestWithParam<TagCase> {};
 
-TEST_P(RichTextTags, TagsNeverShowAndPlainTextStaysAsWritten) { EXPECT_EQ(RichText::Plain(GetParam().text), GetParam().plain); }
+TEST_P(RichTextTags, TagsNeverShowAndPlainTextStaysAsWritten) {
+    EXPECT_EQ(RichText::Plain(GetParam().text), GetParam().plain);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTags,

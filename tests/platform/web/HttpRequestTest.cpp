@@ -219,14 +219,10 @@ struct LimitCase {
 
 TEST(HttpLimits, NoRequestWaitsLongerThanFifteenSecondsOrFollowsRedirectsWithoutEnd) {
     const LimitCase cases[] = {
-        {"Defaults", 5, 15, 3, 5, 15, 3},
-        {"ShortOnesStay", 0.2, 0.5, 0, 0.2, 0.5, 0},
-        {"TotalAboveTheCap", 5, 60, 3, 5, 15, 3},
-        {"TotalZero", 5, 0, 3, 5, 15, 3},
-        {"TotalNegative", 5, -1, 3, 5, 15, 3},
-        {"ConnectLongerThanTotal", 10, 2, 3, 2, 2, 3},
-        {"ConnectZero", 0, 4, 3, 4, 4, 3},
-        {"NegativeRedirectsMeanNone", 5, 15, -1, 5, 15, 0},
+        {"Defaults", 5, 15, 3, 5, 15, 3},         {"ShortOnesStay", 0.2, 0.5, 0, 0.2, 0.5, 0},
+        {"TotalAboveTheCap", 5, 60, 3, 5, 15, 3}, {"TotalZero", 5, 0, 3, 5, 15, 3},
+        {"TotalNegative", 5, -1, 3, 5, 15, 3},    {"ConnectLongerThanTotal", 10, 2, 3, 2, 2, 3},
+        {"ConnectZero", 0, 4, 3, 4, 4, 3},        {"NegativeRedirectsMeanNone", 5, 15, -1, 5, 15, 0},
     };
     EXPECT_EQ(HttpOptions{}.Effective().totalTimeoutSeconds, 15);
     EXPECT_LE(HttpOptions{}.connectTimeoutSeconds, 15);

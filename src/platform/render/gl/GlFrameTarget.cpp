@@ -4,7 +4,9 @@
 
 namespace scramble {
 
-GlFrameTarget::~GlFrameTarget() { Release(); }
+GlFrameTarget::~GlFrameTarget() {
+    Release();
+}
 
 void GlFrameTarget::Release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);

@@ -67,12 +67,15 @@ MeshPtr SmoothCylinder(int sides) {
     }
     for (int i = 0; i < sides; ++i) {
         Vec3 a = ring[size_t(i)], c = ring[size_t(i + 1)];
-        uint32_t a0 = b.Vertex(a + dn, a), c0 = b.Vertex(c + dn, c), c1 = b.Vertex(c + up, c), a1 = b.Vertex(a + up, a);
+        uint32_t a0 = b.Vertex(a + dn, a), c0 = b.Vertex(c + dn, c), c1 = b.Vertex(c + up, c),
+                 a1 = b.Vertex(a + up, a);
         b.Tri(a0, a1, c1);
         b.Tri(a0, c1, c0);
-        uint32_t t = b.Vertex(up, {0, 1, 0}), tc = b.Vertex(c + up, {0, 1, 0}), ta = b.Vertex(a + up, {0, 1, 0});
+        uint32_t t = b.Vertex(up, {0, 1, 0}), tc = b.Vertex(c + up, {0, 1, 0}),
+                 ta = b.Vertex(a + up, {0, 1, 0});
         b.Tri(t, tc, ta);
-        uint32_t d = b.Vertex(dn, {0, -1, 0}), da = b.Vertex(a + dn, {0, -1, 0}), dc = b.Vertex(c + dn, {0, -1, 0});
+        uint32_t d = b.Vertex(dn, {0, -1, 0}), da = b.Vertex(a + dn, {0, -1, 0}),
+                 dc = b.Vertex(c + dn, {0, -1, 0});
         b.Tri(d, da, dc);
     }
     b.m.name = "cylinder";
@@ -129,10 +132,11 @@ void GlMesh::UploadExact(const Mesh& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     for (GLuint a = 2; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

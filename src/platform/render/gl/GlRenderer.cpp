@@ -6,9 +6,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <typeinfo>
 
@@ -265,9 +265,15 @@ bool SphereVisible(const std::array<Plane, 6>& planes, const Vec3& c, float r) {
     return true;
 }
 
-void SetMat(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
-void SetVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
-void SetColor(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+void SetMat(GLint loc, const Mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, m.m);
+}
+void SetVec3(GLint loc, const Vec3& v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetColor(GLint loc, const Color& c) {
+    glUniform3f(loc, c.r, c.g, c.b);
+}
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -328,8 +334,8 @@ bool GlRenderer::Init(std::string& error) {
 
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -423,7 +429,8 @@ void GlRenderer::GatherCameras(SceneObject& object) {
     if (!object.ActiveSelf()) return;
     for (const auto& c : object.Components())
         if (const Component& component = *c; typeid(component) == typeid(Camera) && c->IsEnabled())
-            cameras.push_back({static_cast<Camera*>(c.get()), object.transform.Position(), object.transform.Rotation()});
+            cameras.push_back(
+                {static_cast<Camera*>(c.get()), object.transform.Position(), object.transform.Rotation()});
     for (Transform* child : object.transform.Children()) GatherCameras(child->Object());
 }
 
@@ -482,9 +489,11 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
                 lightFound = true;
             }
         } else if (type == typeid(Camera)) {
-            if (c->IsEnabled()) cameras.push_back({static_cast<Camera*>(c.get()), t.Position(), t.Rotation()});
+            if (c->IsEnabled())
+                cameras.push_back({static_cast<Camera*>(c.get()), t.Position(), t.Rotation()});
         } else if (type == typeid(TextLabel)) {
-            if (c->IsEnabled()) worldText.push_back({static_cast<TextLabel*>(c.get()), world.TransformPoint({0, 0, 0})});
+            if (c->IsEnabled())
+                worldText.push_back({static_cast<TextLabel*>(c.get()), world.TransformPoint({0, 0, 0})});
         }
     }
     if (renderer && holder && holder->mesh) {
@@ -502,17 +511,21 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         std::memcpy(item.data.model, world.m, sizeof(world.m));
         Color c = mat ? mat->color : Color::White();
         if (cue && safePalette) c = Color{cue->safe.r, cue->safe.g, cue->safe.b, c.a};
-        item.data.color[0] = c.r, item.data.color[1] = c.g, item.data.color[2] = c.b, item.data.color[3] = c.a;
+        item.data.color[0] = c.r, item.data.color[1] = c.g, item.data.color[2] = c.b,
+        item.data.color[3] = c.a;
         item.data.params[0] = !mat || mat->lit ? 1.0f : 0.0f;
         item.data.params[1] = mat ? mat->emission : 0;
         item.data.params[2] = pictured ? 1.0f : cue ? 3.0f : 0.0f;
-        if (cue && std::getenv("DBG_CUE")) fprintf(stderr, "CUE %s %s %.2f %.2f %.2f\n", object.name.c_str(), std::string(cue->word).c_str(), world.m[12], world.m[13], world.m[14]);
+        if (cue && std::getenv("DBG_CUE"))
+            fprintf(stderr, "CUE %s %s %.2f %.2f %.2f\n", object.name.c_str(), std::string(cue->word).c_str(),
+                    world.m[12], world.m[13], world.m[14]);
         item.data.params[3] = 1 - std::clamp(renderer->fade, 0.0f, 1.0f);
         const Mesh& mesh = *holder->mesh.mesh;
         Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
         float lr = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f;
         item.center = world.TransformPoint(lc);
-        item.radius = lr * std::max({world.Column(0).Length(), world.Column(1).Length(), world.Column(2).Length()});
+        item.radius =
+            lr * std::max({world.Column(0).Length(), world.Column(1).Length(), world.Column(2).Length()});
         items.push_back(item);
     }
     if (animator && figurePoser) {
@@ -537,8 +550,8 @@ uint32_t GlRenderer::LayerMask(Scene& scene, const std::vector<std::string>& lay
     return mask;
 }
 
-GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ,
-                                            float aspect) const {
+GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ,
+                                            float farZ, float aspect) const {
     CameraView v;
     v.position = pos;
     v.forward = (rot * Vec3::Forward()).Normalized();
@@ -593,21 +606,26 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
     // Orphan the stream each pass so the driver never waits for the previous pass's draws.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(GlInstance)), instances.data(),
                  GL_STREAM_DRAW);
-    if (shadowPass) stats.shadowCasters += int(visible.size());
-    else stats.meshesDrawn += int(visible.size());
+    if (shadowPass)
+        stats.shadowCasters += int(visible.size());
+    else
+        stats.meshesDrawn += int(visible.size());
     size_t start = 0;
     while (start < visible.size()) {
         size_t end = start + 1;
         const Item* first = visible[start].first;
         GlMesh* mesh = visible[start].second;
-        while (end < visible.size() && visible[end].second == mesh && visible[end].first->texture == first->texture &&
+        while (end < visible.size() && visible[end].second == mesh &&
+               visible[end].first->texture == first->texture &&
                visible[end].first->doubleSided == first->doubleSided)
             ++end;
         if (!shadowPass) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, first->texture);
-            if (first->doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (first->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
         }
         mesh->DrawInstanced(instanceBuffer, start * sizeof(GlInstance), int(end - start));
         stats.triangles += long(mesh->IndexCount() / 3) * long(end - start);
@@ -630,7 +648,8 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
     Quat rot = Quat::LookRotation(dir, up);
     Vec3 right = rot * Vec3::Right(), lup = rot * Vec3::Up();
     float texel = 2 * radius / float(kShadowSize);
-    float fx = std::floor(Dot(focus, right) / texel) * texel, fy = std::floor(Dot(focus, lup) / texel) * texel;
+    float fx = std::floor(Dot(focus, right) / texel) * texel,
+          fy = std::floor(Dot(focus, lup) / texel) * texel;
     float fz = Dot(focus, dir);
     Vec3 snapped = right * fx + lup * fy + dir * fz;
     Mat4 lightView = Mat4::ViewFromCamera(snapped - dir * (depth * 0.5f), rot);
@@ -721,8 +740,9 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
     uint32_t layersDrawn = 0;
     for (const Item& item : items) layersDrawn |= 1u << item.layer;
     float aspect = float(viewWidth) / float(viewHeight);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const GatheredCamera& a, const GatheredCamera& b) { return a.camera->depth < b.camera->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(), [](const GatheredCamera& a, const GatheredCamera& b) {
+        return a.camera->depth < b.camera->depth;
+    });
     shadowReady = false;
     bool first = true;
     worldLabels.clear();
@@ -753,7 +773,8 @@ void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
                 float sx = Dot(rel, view.right) / (z * view.tanHalfFov * aspect);
                 float sy = Dot(rel, view.up) / (z * view.tanHalfFov);
                 if (std::fabs(sx) > 1.2f || std::fabs(sy) > 1.2f) continue;
-                worldLabels.push_back({label, (sx * 0.5f + 0.5f) * float(viewWidth), (0.5f - sy * 0.5f) * float(viewHeight),
+                worldLabels.push_back({label, (sx * 0.5f + 0.5f) * float(viewWidth),
+                                       (0.5f - sy * 0.5f) * float(viewHeight),
                                        10.0f / z * (std::tan(30 * kDegToRad) / view.tanHalfFov)});
             }
         }

@@ -72,7 +72,8 @@ public:
     void Render(Scene& scene, int width, int height, GLuint target = 0);
     /// Draws `root` and its descendants (even while `root` itself is hidden) from `pose` into
     /// `target`, with the scene's light set-up: used for pictures of a course.
-    void RenderSubtree(Scene& scene, SceneObject& root, const ViewPose& pose, int width, int height, GLuint target);
+    void RenderSubtree(Scene& scene, SceneObject& root, const ViewPose& pose, int width, int height,
+                       GLuint target);
     /// A pose that frames `root` from behind and above, looking along +z.
     ViewPose OverviewPose(Scene& scene, SceneObject& root, float aspect);
     /// Photographs `root` from its overview pose into a picture of `width` x `height` pixels that the
@@ -146,7 +147,8 @@ private:
     void GatherCameras(SceneObject& object);
     GlMesh* MeshFor(const std::shared_ptr<const struct Mesh>& mesh);
     GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh);
-    CameraView MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ, float aspect) const;
+    CameraView MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ,
+                        float aspect) const;
     void DrawShadowMap(const CameraView& view);
     void DrawSky(const CameraView& view, const Color& horizon);
     void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj);

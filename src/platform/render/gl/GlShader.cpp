@@ -29,7 +29,8 @@ GlShader::~GlShader() {
     if (program) glDeleteProgram(program);
 }
 
-bool GlShader::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GlShader::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                     std::string& error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return error = std::string(name) + ": " + error, false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);

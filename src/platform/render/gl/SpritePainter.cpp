@@ -19,15 +19,27 @@ namespace {
 struct P2 {
     float x, y;
 };
-inline P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-inline P2 operator*(P2 a, float s) { return {a.x * s, a.y * s}; }
-inline float Dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
-inline float Len(P2 a) { return std::sqrt(Dot(a, a)); }
-inline float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+inline P2 operator-(P2 a, P2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline P2 operator*(P2 a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline float Dot(P2 a, P2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Len(P2 a) {
+    return std::sqrt(Dot(a, a));
+}
+inline float Sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
 
 using Sdf = std::function<float(P2)>;
 
-float Circle(P2 p, P2 c, float r) { return Len(p - c) - r; }
+float Circle(P2 p, P2 c, float r) {
+    return Len(p - c) - r;
+}
 
 float Box(P2 p, P2 c, P2 half, float round) {
     P2 q{std::fabs(p.x - c.x) - half.x + round, std::fabs(p.y - c.y) - half.y + round};
@@ -48,7 +60,7 @@ float Polygon(P2 p, const std::vector<P2>& v) {
         P2 e = v[j] - v[i], w = p - v[i];
         P2 b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -100,8 +112,12 @@ float Hexagon(P2 p, float r) {
     return Len(p) * Sign(p.y);
 }
 
-float Union(float a, float b) { return std::min(a, b); }
-float Subtract(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
 
 // ---- 2. The catalogue. ----
 
@@ -116,7 +132,9 @@ struct Picture {
     bool swatch = false;
 };
 
-Color C(uint32_t hex) { return Color::Hex(hex); }
+Color C(uint32_t hex) {
+    return Color::Hex(hex);
+}
 
 const Color kWhite = C(0xffffff), kInk = C(0x2b2350);
 
@@ -147,55 +165,107 @@ struct NamedShape {
     std::function<std::vector<Part>(Color)> make;
 };
 
-std::vector<Part> One(Sdf f, Color c) { return {Part{std::move(f), c}}; }
+std::vector<Part> One(Sdf f, Color c) {
+    return {Part{std::move(f), c}};
+}
 
 const std::vector<NamedShape>& Shapes() {
     static const std::vector<NamedShape> shapes = {
-        {"star", 0xffd23f, [](Color c) { return One([](P2 p) { return Star(p - P2{0, -0.06f}, 0.95f, 0.45f) - 0.04f; }, c); }},
+        {"star", 0xffd23f,
+         [](Color c) {
+             return One([](P2 p) { return Star(p - P2{0, -0.06f}, 0.95f, 0.45f) - 0.04f; }, c);
+         }},
         {"heart", 0xff4d6d, [](Color c) { return One([](P2 p) { return Heart(p); }, c); }},
-        {"circle", 0x4cc9f0, [](Color c) { return One([](P2 p) { return Circle(p, {0, 0}, 0.82f); }, c); }},
-        {"ball", 0xff8c42, [](Color c) {
-             return std::vector<Part>{{[](P2 p) { return Circle(p, {0, 0}, 0.82f); }, c},
-                                      {[](P2 p) { return std::fabs(Circle(p, {-1.05f, 0}, 0.9f)) - 0.05f; }, kInk, true},
-                                      {[](P2 p) { return std::fabs(Circle(p, {1.05f, 0}, 0.9f)) - 0.05f; }, kInk, true}};
+        {"circle", 0x4cc9f0,
+         [](Color c) {
+             return One([](P2 p) { return Circle(p, {0, 0}, 0.82f); }, c);
          }},
-        {"square", 0x7ae582, [](Color c) { return One([](P2 p) { return Box(p, {0, 0}, {0.75f, 0.75f}, 0.16f); }, c); }},
-        {"triangle", 0x9b5de5, [](Color c) { return One([](P2 p) { return Triangle(p, 0.9f) - 0.06f; }, c); }},
-        {"diamond", 0x00bbf9, [](Color c) {
-             return One([](P2 p) { return Polygon(p, {{0, 0.95f}, {0.72f, 0}, {0, -0.95f}, {-0.72f, 0}}) - 0.04f; }, c);
+        {"ball", 0xff8c42,
+         [](Color c) {
+             return std::vector<Part>{{[](P2 p) {
+                                           return Circle(p, {0, 0}, 0.82f);
+                                       },
+                                       c},
+                                      {[](P2 p) {
+                                           return std::fabs(Circle(p, {-1.05f, 0}, 0.9f)) - 0.05f;
+                                       },
+                                       kInk, true},
+                                      {[](P2 p) {
+                                           return std::fabs(Circle(p, {1.05f, 0}, 0.9f)) - 0.05f;
+                                       },
+                                       kInk, true}};
          }},
-        {"hexagon", 0xf15bb5, [](Color c) { return One([](P2 p) { return Hexagon(P2{p.y, p.x}, 0.78f) - 0.04f; }, c); }},
-        {"moon", 0xfee440, [](Color c) {
-             return One([](P2 p) { return Subtract(Circle(p, {0, 0}, 0.85f), Circle(p, {0.42f, 0.28f}, 0.7f)); }, c);
+        {"square", 0x7ae582,
+         [](Color c) {
+             return One([](P2 p) { return Box(p, {0, 0}, {0.75f, 0.75f}, 0.16f); }, c);
          }},
-        {"cross", 0xef476f, [](Color c) {
-             return One([](P2 p) {
-                 return Union(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.2f), Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.2f));
-             }, c);
+        {"triangle", 0x9b5de5,
+         [](Color c) { return One([](P2 p) { return Triangle(p, 0.9f) - 0.06f; }, c); }},
+        {"diamond", 0x00bbf9,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Polygon(p, {{0, 0.95f}, {0.72f, 0}, {0, -0.95f}, {-0.72f, 0}}) - 0.04f;
+                 },
+                 c);
          }},
-        {"plus", 0x06d6a0, [](Color c) {
-             return One([](P2 p) { return Union(Box(p, {0, 0}, {0.8f, 0.26f}, 0.1f), Box(p, {0, 0}, {0.26f, 0.8f}, 0.1f)); }, c);
+        {"hexagon", 0xf15bb5,
+         [](Color c) {
+             return One([](P2 p) { return Hexagon(P2{p.y, p.x}, 0.78f) - 0.04f; }, c);
          }},
-        {"flower", 0xff70a6, [](Color c) {
+        {"moon", 0xfee440,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Subtract(Circle(p, {0, 0}, 0.85f), Circle(p, {0.42f, 0.28f}, 0.7f));
+                 },
+                 c);
+         }},
+        {"cross", 0xef476f,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.2f),
+                                  Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.2f));
+                 },
+                 c);
+         }},
+        {"plus", 0x06d6a0,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Box(p, {0, 0}, {0.8f, 0.26f}, 0.1f), Box(p, {0, 0}, {0.26f, 0.8f}, 0.1f));
+                 },
+                 c);
+         }},
+        {"flower", 0xff70a6,
+         [](Color c) {
              std::vector<Part> parts;
-             parts.push_back({[](P2 p) {
-                                  float d = 10;
-                                  for (int i = 0; i < 5; ++i) {
-                                      float a = 1.5708f + float(i) * 1.2566f;
-                                      d = Union(d, Circle(p, {0.5f * std::cos(a), 0.5f * std::sin(a)}, 0.38f));
-                                  }
-                                  return d;
-                              }, c});
+             parts.push_back(
+                 {[](P2 p) {
+                      float d = 10;
+                      for (int i = 0; i < 5; ++i) {
+                          float a = 1.5708f + float(i) * 1.2566f;
+                          d = Union(d, Circle(p, {0.5f * std::cos(a), 0.5f * std::sin(a)}, 0.38f));
+                      }
+                      return d;
+                  },
+                  c});
              parts.push_back({[](P2 p) { return Circle(p, {0, 0}, 0.3f); }, C(0xffd23f)});
              return parts;
          }},
-        {"cloud", 0xe0f4ff, [](Color c) {
-             return One([](P2 p) {
-                 return Union(Union(Circle(p, {-0.45f, -0.15f}, 0.4f), Circle(p, {0.1f, 0.15f}, 0.52f)),
-                              Union(Circle(p, {0.55f, -0.15f}, 0.36f), Box(p, {0.05f, -0.35f}, {0.85f, 0.2f}, 0.2f)));
-             }, c);
+        {"cloud", 0xe0f4ff,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Union(Circle(p, {-0.45f, -0.15f}, 0.4f), Circle(p, {0.1f, 0.15f}, 0.52f)),
+                                  Union(Circle(p, {0.55f, -0.15f}, 0.36f),
+                                        Box(p, {0.05f, -0.35f}, {0.85f, 0.2f}, 0.2f)));
+                 },
+                 c);
          }},
-        {"sun", 0xffb703, [](Color c) {
+        {"sun", 0xffb703,
+         [](Color c) {
              return std::vector<Part>{{[](P2 p) {
                                            float d = Circle(p, {0, 0}, 0.5f);
                                            for (int i = 0; i < 8; ++i) {
@@ -204,142 +274,337 @@ const std::vector<NamedShape>& Shapes() {
                                                d = Union(d, Segment(p, dir * 0.62f, dir * 0.88f, 0.09f));
                                            }
                                            return d;
-                                       }, c}};
+                                       },
+                                       c}};
          }},
-        {"apple", 0xe63946, [](Color c) {
+        {"apple", 0xe63946,
+         [](Color c) {
              return std::vector<Part>{
-                 {[](P2 p) { return Union(Circle(p, {-0.3f, -0.1f}, 0.6f), Circle(p, {0.3f, -0.1f}, 0.6f)) + 0.0f; }, c},
-                 {[](P2 p) { return Segment(p, {0, 0.45f}, {0.08f, 0.85f}, 0.07f); }, C(0x7f4f24), true},
-                 {[](P2 p) { return Circle(p, {0.3f, 0.72f}, 0.2f); }, C(0x52b788)}};
+                 {[](P2 p) {
+                      return Union(Circle(p, {-0.3f, -0.1f}, 0.6f), Circle(p, {0.3f, -0.1f}, 0.6f)) + 0.0f;
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Segment(p, {0, 0.45f}, {0.08f, 0.85f}, 0.07f);
+                  },
+                  C(0x7f4f24), true},
+                 {[](P2 p) {
+                      return Circle(p, {0.3f, 0.72f}, 0.2f);
+                  },
+                  C(0x52b788)}};
          }},
-        {"cherry", 0xd00000, [](Color c) {
+        {"cherry", 0xd00000,
+         [](Color c) {
              return std::vector<Part>{
-                 {[](P2 p) { return Union(Segment(p, {-0.4f, -0.3f}, {0.15f, 0.8f}, 0.05f),
-                                          Segment(p, {0.45f, -0.35f}, {0.15f, 0.8f}, 0.05f)); }, C(0x40916c), true},
-                 {[](P2 p) { return Union(Circle(p, {-0.4f, -0.45f}, 0.38f), Circle(p, {0.45f, -0.5f}, 0.38f)); }, c}};
+                 {[](P2 p) {
+                      return Union(Segment(p, {-0.4f, -0.3f}, {0.15f, 0.8f}, 0.05f),
+                                   Segment(p, {0.45f, -0.35f}, {0.15f, 0.8f}, 0.05f));
+                  },
+                  C(0x40916c), true},
+                 {[](P2 p) {
+                      return Union(Circle(p, {-0.4f, -0.45f}, 0.38f), Circle(p, {0.45f, -0.5f}, 0.38f));
+                  },
+                  c}};
          }},
-        {"tree", 0x2dc653, [](Color c) {
-             return std::vector<Part>{{[](P2 p) { return Box(p, {0, -0.7f}, {0.14f, 0.25f}, 0.05f); }, C(0x9c6644)},
-                                      {[](P2 p) { return Polygon(p, {{0, 0.95f}, {0.7f, -0.5f}, {-0.7f, -0.5f}}) - 0.05f; }, c}};
-         }},
-        {"house", 0xff9f1c, [](Color c) {
+        {"tree", 0x2dc653,
+         [](Color c) {
              return std::vector<Part>{
-                 {[](P2 p) { return Box(p, {0, -0.35f}, {0.6f, 0.5f}, 0.06f); }, c},
-                 {[](P2 p) { return Polygon(p, {{0, 0.92f}, {0.85f, 0.1f}, {-0.85f, 0.1f}}) - 0.04f; }, C(0xe63946)},
-                 {[](P2 p) { return Box(p, {0, -0.55f}, {0.17f, 0.3f}, 0.06f); }, C(0x6f4518), true}};
+                 {[](P2 p) {
+                      return Box(p, {0, -0.7f}, {0.14f, 0.25f}, 0.05f);
+                  },
+                  C(0x9c6644)},
+                 {[](P2 p) {
+                      return Polygon(p, {{0, 0.95f}, {0.7f, -0.5f}, {-0.7f, -0.5f}}) - 0.05f;
+                  },
+                  c}};
          }},
-        {"fish", 0x48cae4, [](Color c) {
+        {"house", 0xff9f1c,
+         [](Color c) {
+             return std::vector<Part>{
+                 {[](P2 p) {
+                      return Box(p, {0, -0.35f}, {0.6f, 0.5f}, 0.06f);
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Polygon(p, {{0, 0.92f}, {0.85f, 0.1f}, {-0.85f, 0.1f}}) - 0.04f;
+                  },
+                  C(0xe63946)},
+                 {[](P2 p) {
+                      return Box(p, {0, -0.55f}, {0.17f, 0.3f}, 0.06f);
+                  },
+                  C(0x6f4518), true}};
+         }},
+        {"fish", 0x48cae4,
+         [](Color c) {
              return std::vector<Part>{
                  {[](P2 p) {
                       float body = Len(P2{(p.x + 0.12f) / 1.0f, p.y / 0.62f}) * 0.62f - 0.5f;
                       return Union(body, Polygon(p, {{0.45f, 0}, {0.95f, 0.45f}, {0.95f, -0.45f}}));
-                  }, c},
-                 {[](P2 p) { return Circle(p, {-0.35f, 0.08f}, 0.09f); }, kInk, true}};
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Circle(p, {-0.35f, 0.08f}, 0.09f);
+                  },
+                  kInk, true}};
          }},
-        {"mushroom", 0xe5383b, [](Color c) {
-             return std::vector<Part>{
-                 {[](P2 p) { return Box(p, {0, -0.5f}, {0.25f, 0.4f}, 0.15f); }, C(0xfff1d0)},
-                 {[](P2 p) { return Subtract(Circle(p, {0, -0.1f}, 0.85f), Box(p, {0, -0.8f}, {1, 0.6f}, 0)); }, c},
-                 {[](P2 p) { return Union(Circle(p, {-0.35f, 0.25f}, 0.13f), Circle(p, {0.3f, 0.4f}, 0.11f)); }, kWhite, true}};
-         }},
-        {"bolt", 0xffd60a, [](Color c) {
-             return One([](P2 p) {
-                 return Polygon(p, {{0.15f, 0.95f}, {-0.55f, -0.05f}, {-0.05f, -0.05f}, {-0.2f, -0.95f},
-                                    {0.55f, 0.15f}, {0.05f, 0.15f}}) - 0.03f;
-             }, c);
-         }},
-        {"crown", 0xffc300, [](Color c) {
+        {"mushroom", 0xe5383b,
+         [](Color c) {
              return std::vector<Part>{
                  {[](P2 p) {
-                      return Polygon(p, {{-0.8f, -0.55f}, {0.8f, -0.55f}, {0.85f, 0.55f}, {0.42f, 0.05f}, {0, 0.7f},
-                                         {-0.42f, 0.05f}, {-0.85f, 0.55f}}) - 0.04f;
-                  }, c},
-                 {[](P2 p) { return Circle(p, {0, -0.25f}, 0.13f); }, C(0xe63946), true}};
+                      return Box(p, {0, -0.5f}, {0.25f, 0.4f}, 0.15f);
+                  },
+                  C(0xfff1d0)},
+                 {[](P2 p) {
+                      return Subtract(Circle(p, {0, -0.1f}, 0.85f), Box(p, {0, -0.8f}, {1, 0.6f}, 0));
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Union(Circle(p, {-0.35f, 0.25f}, 0.13f), Circle(p, {0.3f, 0.4f}, 0.11f));
+                  },
+                  kWhite, true}};
          }},
-        {"lock", 0xffb703, [](Color c) {
+        {"bolt", 0xffd60a,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Polygon(p, {{0.15f, 0.95f},
+                                        {-0.55f, -0.05f},
+                                        {-0.05f, -0.05f},
+                                        {-0.2f, -0.95f},
+                                        {0.55f, 0.15f},
+                                        {0.05f, 0.15f}}) -
+                            0.03f;
+                 },
+                 c);
+         }},
+        {"crown", 0xffc300,
+         [](Color c) {
+             return std::vector<Part>{{[](P2 p) {
+                                           return Polygon(p, {{-0.8f, -0.55f},
+                                                              {0.8f, -0.55f},
+                                                              {0.85f, 0.55f},
+                                                              {0.42f, 0.05f},
+                                                              {0, 0.7f},
+                                                              {-0.42f, 0.05f},
+                                                              {-0.85f, 0.55f}}) -
+                                                  0.04f;
+                                       },
+                                       c},
+                                      {[](P2 p) {
+                                           return Circle(p, {0, -0.25f}, 0.13f);
+                                       },
+                                       C(0xe63946), true}};
+         }},
+        {"lock", 0xffb703,
+         [](Color c) {
              return std::vector<Part>{
                  {[](P2 p) {
                       P2 cc{0, 0.15f};
                       float r = 0.42f;
                       if (p.y > cc.y) return std::fabs(Len(p - cc) - r) - 0.12f;
-                      return Union(Segment(p, {-r, cc.y}, {-r, -0.2f}, 0.12f), Segment(p, {r, cc.y}, {r, -0.2f}, 0.12f));
-                  }, C(0xc9d1e0)},
-                 {[](P2 p) { return Box(p, {0, -0.42f}, {0.68f, 0.5f}, 0.14f); }, c},
-                 {[](P2 p) { return Union(Circle(p, {0, -0.32f}, 0.13f), Box(p, {0, -0.55f}, {0.05f, 0.16f}, 0.04f)); },
+                      return Union(Segment(p, {-r, cc.y}, {-r, -0.2f}, 0.12f),
+                                   Segment(p, {r, cc.y}, {r, -0.2f}, 0.12f));
+                  },
+                  C(0xc9d1e0)},
+                 {[](P2 p) {
+                      return Box(p, {0, -0.42f}, {0.68f, 0.5f}, 0.14f);
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Union(Circle(p, {0, -0.32f}, 0.13f), Box(p, {0, -0.55f}, {0.05f, 0.16f}, 0.04f));
+                  },
                   kInk, true}};
          }},
-        {"coin", 0xffc300, [](Color c) {
-             return std::vector<Part>{{[](P2 p) { return Circle(p, {0, 0}, 0.85f); }, c},
-                                      {[](P2 p) { return std::fabs(Circle(p, {0, 0}, 0.62f)) - 0.05f; }, C(0xe09f00), true},
-                                      {[](P2 p) { return Star(p - P2{0, -0.04f}, 0.4f, 0.45f); }, C(0xfff3b0), true}};
+        {"coin", 0xffc300,
+         [](Color c) {
+             return std::vector<Part>{{[](P2 p) {
+                                           return Circle(p, {0, 0}, 0.85f);
+                                       },
+                                       c},
+                                      {[](P2 p) {
+                                           return std::fabs(Circle(p, {0, 0}, 0.62f)) - 0.05f;
+                                       },
+                                       C(0xe09f00), true},
+                                      {[](P2 p) {
+                                           return Star(p - P2{0, -0.04f}, 0.4f, 0.45f);
+                                       },
+                                       C(0xfff3b0), true}};
          }},
-        {"trophy", 0xffc300, [](Color c) {
+        {"trophy", 0xffc300,
+         [](Color c) {
              return std::vector<Part>{
-                 {[](P2 p) { return Union(std::fabs(Circle(p, {-0.55f, 0.35f}, 0.25f)) - 0.08f,
-                                          std::fabs(Circle(p, {0.55f, 0.35f}, 0.25f)) - 0.08f); }, c},
-                 {[](P2 p) { return Subtract(Circle(p, {0, 0.4f}, 0.55f), Box(p, {0, 1.0f}, {1, 0.5f}, 0)); }, c},
-                 {[](P2 p) { return Box(p, {0, -0.3f}, {0.1f, 0.3f}, 0.03f); }, c},
-                 {[](P2 p) { return Box(p, {0, -0.75f}, {0.45f, 0.14f}, 0.06f); }, C(0x9c6644)}};
+                 {[](P2 p) {
+                      return Union(std::fabs(Circle(p, {-0.55f, 0.35f}, 0.25f)) - 0.08f,
+                                   std::fabs(Circle(p, {0.55f, 0.35f}, 0.25f)) - 0.08f);
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Subtract(Circle(p, {0, 0.4f}, 0.55f), Box(p, {0, 1.0f}, {1, 0.5f}, 0));
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Box(p, {0, -0.3f}, {0.1f, 0.3f}, 0.03f);
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Box(p, {0, -0.75f}, {0.45f, 0.14f}, 0.06f);
+                  },
+                  C(0x9c6644)}};
          }},
-        {"medal", 0xffc300, [](Color c) {
-             return std::vector<Part>{{[](P2 p) { return Polygon(p, {{-0.45f, 0.95f}, {-0.1f, 0.95f}, {0.2f, 0.1f}, {-0.15f, 0.1f}}); }, C(0x4361ee)},
-                                      {[](P2 p) { return Polygon(p, {{0.45f, 0.95f}, {0.1f, 0.95f}, {-0.2f, 0.1f}, {0.15f, 0.1f}}); }, C(0xef476f)},
-                                      {[](P2 p) { return Circle(p, {0, -0.3f}, 0.55f); }, c},
-                                      {[](P2 p) { return Star(p - P2{0, -0.33f}, 0.3f, 0.45f); }, C(0xfff3b0), true}};
+        {"medal", 0xffc300,
+         [](Color c) {
+             return std::vector<Part>{
+                 {[](P2 p) {
+                      return Polygon(p, {{-0.45f, 0.95f}, {-0.1f, 0.95f}, {0.2f, 0.1f}, {-0.15f, 0.1f}});
+                  },
+                  C(0x4361ee)},
+                 {[](P2 p) {
+                      return Polygon(p, {{0.45f, 0.95f}, {0.1f, 0.95f}, {-0.2f, 0.1f}, {0.15f, 0.1f}});
+                  },
+                  C(0xef476f)},
+                 {[](P2 p) {
+                      return Circle(p, {0, -0.3f}, 0.55f);
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Star(p - P2{0, -0.33f}, 0.3f, 0.45f);
+                  },
+                  C(0xfff3b0), true}};
          }},
-        {"flag", 0xef476f, [](Color c) {
-             return std::vector<Part>{{[](P2 p) { return Segment(p, {-0.6f, -0.9f}, {-0.6f, 0.85f}, 0.07f); }, C(0x8d99ae)},
-                                      {[](P2 p) { return Polygon(p, {{-0.55f, 0.85f}, {0.8f, 0.5f}, {-0.55f, 0.1f}}); }, c}};
+        {"flag", 0xef476f,
+         [](Color c) {
+             return std::vector<Part>{{[](P2 p) {
+                                           return Segment(p, {-0.6f, -0.9f}, {-0.6f, 0.85f}, 0.07f);
+                                       },
+                                       C(0x8d99ae)},
+                                      {[](P2 p) {
+                                           return Polygon(p, {{-0.55f, 0.85f}, {0.8f, 0.5f}, {-0.55f, 0.1f}});
+                                       },
+                                       c}};
          }},
-        {"ghost", 0xf8f9fa, [](Color c) {
+        {"ghost", 0xf8f9fa,
+         [](Color c) {
              return std::vector<Part>{
                  {[](P2 p) {
                       float d = Union(Circle(p, {0, 0.2f}, 0.65f), Box(p, {0, -0.35f}, {0.65f, 0.55f}, 0.0f));
-                      return Subtract(d, Union(Circle(p, {-0.32f, -0.95f}, 0.2f), Circle(p, {0.32f, -0.95f}, 0.2f)));
-                  }, c},
-                 {[](P2 p) { return Union(Circle(p, {-0.25f, 0.25f}, 0.11f), Circle(p, {0.25f, 0.25f}, 0.11f)); }, kInk, true}};
+                      return Subtract(
+                          d, Union(Circle(p, {-0.32f, -0.95f}, 0.2f), Circle(p, {0.32f, -0.95f}, 0.2f)));
+                  },
+                  c},
+                 {[](P2 p) {
+                      return Union(Circle(p, {-0.25f, 0.25f}, 0.11f), Circle(p, {0.25f, 0.25f}, 0.11f));
+                  },
+                  kInk, true}};
          }},
-        {"drop", 0x4895ef, [](Color c) {
-             return One([](P2 p) { return Union(Circle(p, {0, -0.3f}, 0.6f), Polygon(p, {{0, 0.95f}, {0.52f, -0.05f}, {-0.52f, -0.05f}})); }, c);
+        {"drop", 0x4895ef,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Circle(p, {0, -0.3f}, 0.6f),
+                                  Polygon(p, {{0, 0.95f}, {0.52f, -0.05f}, {-0.52f, -0.05f}}));
+                 },
+                 c);
          }},
         // Interface icons.
-        {"left", 0xffffff, [](Color c) { return One([](P2 p) { return Polygon(p, {{-0.75f, 0}, {0.4f, 0.75f}, {0.4f, -0.75f}}) - 0.1f; }, c); }},
-        {"right", 0xffffff, [](Color c) { return One([](P2 p) { return Polygon(p, {{0.75f, 0}, {-0.4f, -0.75f}, {-0.4f, 0.75f}}) - 0.1f; }, c); }},
-        {"play", 0x06d6a0, [](Color c) { return One([](P2 p) { return Polygon(p, {{0.8f, 0}, {-0.5f, -0.8f}, {-0.5f, 0.8f}}) - 0.08f; }, c); }},
-        {"up", 0xffffff, [](Color c) {
-             return One([](P2 p) { return Union(Polygon(p, {{0, 0.85f}, {0.7f, 0.05f}, {-0.7f, 0.05f}}) - 0.06f,
-                                                Box(p, {0, -0.35f}, {0.24f, 0.5f}, 0.08f)); }, c);
+        {"left", 0xffffff,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Polygon(p, {{-0.75f, 0}, {0.4f, 0.75f}, {0.4f, -0.75f}}) - 0.1f;
+                 },
+                 c);
          }},
-        {"down", 0xffffff, [](Color c) {
-             return One([](P2 p) { return Union(Polygon(p, {{0, -0.85f}, {-0.7f, -0.05f}, {0.7f, -0.05f}}) - 0.06f,
-                                                Box(p, {0, 0.35f}, {0.24f, 0.5f}, 0.08f)); }, c);
+        {"right", 0xffffff,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Polygon(p, {{0.75f, 0}, {-0.4f, -0.75f}, {-0.4f, 0.75f}}) - 0.1f;
+                 },
+                 c);
          }},
-        {"pause", 0xffffff, [](Color c) {
-             return One([](P2 p) { return Union(Box(p, {-0.32f, 0}, {0.18f, 0.7f}, 0.08f), Box(p, {0.32f, 0}, {0.18f, 0.7f}, 0.08f)); }, c);
+        {"play", 0x06d6a0,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Polygon(p, {{0.8f, 0}, {-0.5f, -0.8f}, {-0.5f, 0.8f}}) - 0.08f;
+                 },
+                 c);
          }},
-        {"check", 0x06d6a0, [](Color c) {
-             return One([](P2 p) { return Union(Segment(p, {-0.6f, 0}, {-0.15f, -0.5f}, 0.17f), Segment(p, {-0.15f, -0.5f}, {0.65f, 0.55f}, 0.17f)); }, c);
+        {"up", 0xffffff,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Polygon(p, {{0, 0.85f}, {0.7f, 0.05f}, {-0.7f, 0.05f}}) - 0.06f,
+                                  Box(p, {0, -0.35f}, {0.24f, 0.5f}, 0.08f));
+                 },
+                 c);
          }},
-        {"gear", 0x8d99ae, [](Color c) {
-             return One([](P2 p) {
-                 float d = Circle(p, {0, 0}, 0.6f);
-                 for (int i = 0; i < 8; ++i) {
-                     float a = float(i) * 0.7854f;
-                     d = Union(d, Segment(p, {0, 0}, P2{std::cos(a), std::sin(a)} * 0.82f, 0.14f));
-                 }
-                 return Subtract(d, Circle(p, {0, 0}, 0.25f));
-             }, c);
+        {"down", 0xffffff,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Polygon(p, {{0, -0.85f}, {-0.7f, -0.05f}, {0.7f, -0.05f}}) - 0.06f,
+                                  Box(p, {0, 0.35f}, {0.24f, 0.5f}, 0.08f));
+                 },
+                 c);
          }},
-        {"note", 0x9b5de5, [](Color c) {
-             return One([](P2 p) {
-                 return Union(Union(Circle(p, {-0.35f, -0.55f}, 0.28f), Segment(p, {-0.1f, -0.55f}, {-0.1f, 0.75f}, 0.08f)),
-                              Polygon(p, {{-0.1f, 0.85f}, {0.6f, 0.55f}, {0.6f, 0.3f}, {-0.1f, 0.55f}}));
-             }, c);
+        {"pause", 0xffffff,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Box(p, {-0.32f, 0}, {0.18f, 0.7f}, 0.08f),
+                                  Box(p, {0.32f, 0}, {0.18f, 0.7f}, 0.08f));
+                 },
+                 c);
          }},
-        {"speaker", 0x4361ee, [](Color c) {
+        {"check", 0x06d6a0,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Segment(p, {-0.6f, 0}, {-0.15f, -0.5f}, 0.17f),
+                                  Segment(p, {-0.15f, -0.5f}, {0.65f, 0.55f}, 0.17f));
+                 },
+                 c);
+         }},
+        {"gear", 0x8d99ae,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     float d = Circle(p, {0, 0}, 0.6f);
+                     for (int i = 0; i < 8; ++i) {
+                         float a = float(i) * 0.7854f;
+                         d = Union(d, Segment(p, {0, 0}, P2{std::cos(a), std::sin(a)} * 0.82f, 0.14f));
+                     }
+                     return Subtract(d, Circle(p, {0, 0}, 0.25f));
+                 },
+                 c);
+         }},
+        {"note", 0x9b5de5,
+         [](Color c) {
+             return One(
+                 [](P2 p) {
+                     return Union(Union(Circle(p, {-0.35f, -0.55f}, 0.28f),
+                                        Segment(p, {-0.1f, -0.55f}, {-0.1f, 0.75f}, 0.08f)),
+                                  Polygon(p, {{-0.1f, 0.85f}, {0.6f, 0.55f}, {0.6f, 0.3f}, {-0.1f, 0.55f}}));
+                 },
+                 c);
+         }},
+        {"speaker", 0x4361ee,
+         [](Color c) {
              return std::vector<Part>{
-                 {[](P2 p) { return Polygon(p, {{-0.8f, 0.25f}, {-0.4f, 0.25f}, {0.1f, 0.7f}, {0.1f, -0.7f}, {-0.4f, -0.25f}, {-0.8f, -0.25f}}); }, c},
-                 {[](P2 p) { return p.x < 0.25f ? 10.0f : std::fabs(Circle(p, {0.1f, 0}, 0.55f)) - 0.07f; }, c}};
+                 {[](P2 p) {
+                      return Polygon(p, {{-0.8f, 0.25f},
+                                         {-0.4f, 0.25f},
+                                         {0.1f, 0.7f},
+                                         {0.1f, -0.7f},
+                                         {-0.4f, -0.25f},
+                                         {-0.8f, -0.25f}});
+                  },
+                  c},
+                 {[](P2 p) {
+                      return p.x < 0.25f ? 10.0f : std::fabs(Circle(p, {0.1f, 0}, 0.55f)) - 0.07f;
+                  },
+                  c}};
          }},
     };
     return shapes;
@@ -351,11 +616,13 @@ struct ColorWord {
 };
 const std::vector<ColorWord>& ColorWords() {
     static const std::vector<ColorWord> colors = {
-        {"red", 0xef233c},    {"blue", 0x3a86ff},  {"green", 0x38b000},  {"yellow", 0xffd60a}, {"orange", 0xff8500},
-        {"purple", 0x8338ec}, {"violet", 0x8338ec}, {"pink", 0xff5da2},  {"cyan", 0x00c2e0},   {"teal", 0x2ec4b6},
-        {"white", 0xf8f9fa},  {"black", 0x2b2d42}, {"brown", 0x9c6644},  {"gray", 0x8d99ae},   {"grey", 0x8d99ae},
-        {"lime", 0xa7e22e},   {"magenta", 0xe0218a}, {"gold", 0xffc300}, {"silver", 0xc9d1e0}, {"navy", 0x1d3557},
-        {"sky", 0x7fd1ff},    {"mint", 0x80ffdb},  {"peach", 0xffb4a2},  {"lavender", 0xc8b6ff}, {"turquoise", 0x40e0d0},
+        {"red", 0xef233c},       {"blue", 0x3a86ff},   {"green", 0x38b000},  {"yellow", 0xffd60a},
+        {"orange", 0xff8500},    {"purple", 0x8338ec}, {"violet", 0x8338ec}, {"pink", 0xff5da2},
+        {"cyan", 0x00c2e0},      {"teal", 0x2ec4b6},   {"white", 0xf8f9fa},  {"black", 0x2b2d42},
+        {"brown", 0x9c6644},     {"gray", 0x8d99ae},   {"grey", 0x8d99ae},   {"lime", 0xa7e22e},
+        {"magenta", 0xe0218a},   {"gold", 0xffc300},   {"silver", 0xc9d1e0}, {"navy", 0x1d3557},
+        {"sky", 0x7fd1ff},       {"mint", 0x80ffdb},   {"peach", 0xffb4a2},  {"lavender", 0xc8b6ff},
+        {"turquoise", 0x40e0d0},
     };
     return colors;
 }
@@ -363,14 +630,16 @@ const std::vector<ColorWord>& ColorWords() {
 // Words that name the same picture as a catalogue entry.
 const char* Alias(const std::string& w) {
     static const std::pair<const char*, const char*> aliases[] = {
-        {"dot", "circle"},    {"round", "circle"}, {"box", "square"},      {"block", "square"}, {"hex", "hexagon"},
-        {"x", "cross"},       {"money", "coin"},   {"cup", "trophy"},      {"win", "trophy"},   {"wins", "trophy"},
-        {"back", "left"},     {"previous", "left"}, {"prev", "left"},      {"next", "right"},   {"arrow", "right"},
-        {"jump", "up"},       {"settings", "gear"}, {"music", "note"},     {"sound", "speaker"}, {"tick", "check"},
-        {"ok", "check"},      {"lightning", "bolt"}, {"thunder", "bolt"},  {"rhombus", "diamond"}, {"gem", "diamond"},
-        {"locked", "lock"},   {"champion", "crown"}, {"king", "crown"},    {"rain", "drop"},    {"water", "drop"},
-        {"petal", "flower"},  {"daisy", "flower"}, {"rect", "square"},     {"rectangle", "square"}, {"close", "cross"},
-        {"round1", "flag"},   {"level", "medal"},  {"exp", "star"},        {"start", "play"},   {"go", "play"},
+        {"dot", "circle"},    {"round", "circle"},     {"box", "square"},     {"block", "square"},
+        {"hex", "hexagon"},   {"x", "cross"},          {"money", "coin"},     {"cup", "trophy"},
+        {"win", "trophy"},    {"wins", "trophy"},      {"back", "left"},      {"previous", "left"},
+        {"prev", "left"},     {"next", "right"},       {"arrow", "right"},    {"jump", "up"},
+        {"settings", "gear"}, {"music", "note"},       {"sound", "speaker"},  {"tick", "check"},
+        {"ok", "check"},      {"lightning", "bolt"},   {"thunder", "bolt"},   {"rhombus", "diamond"},
+        {"gem", "diamond"},   {"locked", "lock"},      {"champion", "crown"}, {"king", "crown"},
+        {"rain", "drop"},     {"water", "drop"},       {"petal", "flower"},   {"daisy", "flower"},
+        {"rect", "square"},   {"rectangle", "square"}, {"close", "cross"},    {"round1", "flag"},
+        {"level", "medal"},   {"exp", "star"},         {"start", "play"},     {"go", "play"},
     };
     for (const auto& [from, to] : aliases)
         if (w == from) return to;
@@ -418,7 +687,9 @@ Picture Describe(std::string_view id, bool safePalette) {
 
 // ---- 3. Rasteriser: an ink outline around the union, then glossy fills. ----
 
-inline float Coverage(float dPixels) { return std::clamp(0.5f - dPixels, 0.0f, 1.0f); }
+inline float Coverage(float dPixels) {
+    return std::clamp(0.5f - dPixels, 0.0f, 1.0f);
+}
 
 void Blend(uint8_t* px, Color c, float a) {
     if (a <= 0) return;
@@ -450,11 +721,13 @@ void Rasterise(const Picture& pic, Image& img, int x0, int y0, int size) {
             uint8_t* px = img.At(x0 + x, y0 + y);
             float uni = 1e9f;
             std::vector<float> ds(pic.parts.size());
-            for (size_t i = 0; i < pic.parts.size(); ++i) uni = std::min(uni, ds[i] = pic.parts[i].sdf(q) / 1.12f);
+            for (size_t i = 0; i < pic.parts.size(); ++i)
+                uni = std::min(uni, ds[i] = pic.parts[i].sdf(q) / 1.12f);
             Color ink = pic.swatch ? kWhite : kInk;
             // Soft drop shadow below-right, then the outline.
             float shadow = 1e9f;
-            for (const Part& part : pic.parts) shadow = std::min(shadow, part.sdf(q - P2{0.05f, -0.08f}) / 1.12f);
+            for (const Part& part : pic.parts)
+                shadow = std::min(shadow, part.sdf(q - P2{0.05f, -0.08f}) / 1.12f);
             Blend(px, Color{0.1f, 0.05f, 0.25f, 1}, 0.25f * Coverage((shadow - outline) / unitsPerPixel));
             Blend(px, ink, Coverage((uni - outline) / unitsPerPixel));
             for (size_t i = 0; i < pic.parts.size(); ++i) {
@@ -501,7 +774,8 @@ Image SpritePainter::Paint(std::string_view id, int size, bool safePalette) {
         for (const std::string& w : Words(NameOf(id)))
             if (const ColorCue* cue = FindColorCue(w)) {
                 int inner = size * 3 / 5;
-                Rasterise(Describe(CueSymbolSprite(*cue), false), img, (size - inner) / 2, (size - inner) / 2, inner);
+                Rasterise(Describe(CueSymbolSprite(*cue), false), img, (size - inner) / 2, (size - inner) / 2,
+                          inner);
                 break;
             }
     }
@@ -514,10 +788,12 @@ Image SpritePainter::PaintStageCard(std::string_view stageName, int width, int h
     Color sky = C(0x7fd1ff), top = C(0x3a86ff), grass = C(0x7ae582);
     for (int y = 0; y < height; ++y) {
         float t = float(y) / float(height);
-        Color row = t < 0.62f ? Mix(top, sky, t / 0.62f) : Mix(grass, Mix(grass, base, 0.5f), (t - 0.62f) / 0.38f);
+        Color row =
+            t < 0.62f ? Mix(top, sky, t / 0.62f) : Mix(grass, Mix(grass, base, 0.5f), (t - 0.62f) / 0.38f);
         for (int x = 0; x < width; ++x) {
             uint8_t* px = img.At(x, y);
-            px[0] = uint8_t(row.r * 255), px[1] = uint8_t(row.g * 255), px[2] = uint8_t(row.b * 255), px[3] = 255;
+            px[0] = uint8_t(row.r * 255), px[1] = uint8_t(row.g * 255), px[2] = uint8_t(row.b * 255),
+            px[3] = 255;
         }
     }
     int size = std::min(width, height) * 3 / 4;
