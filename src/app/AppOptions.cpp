@@ -77,17 +77,21 @@ std::string AppUsage() {
   --overview            with --screenshot --stage: the course from above and behind its start,
                         without the interface and the contestants, instead of the player's view
   --size WxH            window, screenshot or clip size (default 1280x720)
-  --clip FILE           render a span of a round of the seeded game to a video file with its music
-                        and effects, and exit; the container follows the extension (.mp4, .mkv,
-                        .webm...); H.264 where this FFmpeg has it, else VP9 or MPEG-4 Part 2
-  --round R             with --clip: the round (default 1; with --stage, the stage's round)
+  --clip FILE           render a span of a round of the seeded game (with --replay, of the recorded
+                        game) to a video file with its music and effects, and exit; the container
+                        follows the extension (.mp4, .mkv, .webm...); H.264 where this FFmpeg has
+                        it, else VP9 or MPEG-4 Part 2
+  --round R             with --clip: the round (default 1; with --stage, the stage's round); with
+                        --replay, counted over the whole recording, as the replay's bar counts them
   --from S, --to S      with --clip: the span, in seconds from the round's start (default 0 to 20)
   --fps N               with --clip: 30 or 60 frames per second (default 30)
-  --follow NAME         with --clip: the view follows this contestant, player or bot N (N from 1),
-                        from behind, instead of the game's camera
+  --follow NAME         with --clip: the view follows this contestant, player or bot N (the N-th
+                        of the round's field, as the replay's bar names them), from behind, instead
+                        of the game's camera
   --replay FILE         play a recorded game back in the window (pause, step, speed, rounds, follow);
-                        with --headless, re-simulate it and print its summary and state hash. Every
-                        game is recorded under <data dir>/replays/ (the last 20 are kept)
+                        with --headless, re-simulate it and print its summary and state hash; with
+                        --clip, render a span of one of its rounds. Every game is recorded under
+                        <data dir>/replays/ (the last 20 are kept)
   --version             print the version and exit
   --help                this text
 
@@ -99,6 +103,7 @@ that is stuck (a round or screen that does not end)
 Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
     AppOptions o;
     bool fromGiven = false, toGiven = false, fpsGiven = false;
+    std::string roundGiven;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view what) -> Expected<std::string> {
@@ -153,7 +158,9 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
             if (!ParseNumber(s, o.games) || o.games < 1) return bad(s, "a number of games of at least 1");
         } else if (a == "--round") {
             SCRAMBLE_VALUE("1, 2 or 3");
-            if (!ParseNumber(s, o.round) || o.round < 1 || o.round > 3) return bad(s, "1, 2 or 3");
+            // A replay's rounds count on over the games it holds; that bound waits for the file.
+            if (!ParseNumber(s, o.round) || o.round < 1) return bad(s, "1, 2 or 3");
+            roundGiven = s;
         } else if (a == "--player") {
             SCRAMBLE_VALUE("auto or idle");
             if (s != "auto" && s != "idle") return bad(s, "auto or idle");
@@ -243,6 +250,11 @@ Expected<AppOptions> ParseAppOptions(int argc, char** argv) {
                          "' (check that its folder exists and may be written)"};
     }
     if (o.round && o.stage.empty() && o.clip.empty()) return Error{"--round goes with --stage or --clip"};
+    if (o.round > 3 && o.replayFile.empty())
+        return Error{"--round takes 1, 2 or 3, not '" + roundGiven + "'"};
+    if (!o.replayFile.empty() && (o.seedGiven || !o.stage.empty()))
+        return Error{
+            "--replay plays the recorded game with its own seed and stage; leave out --seed and --stage"};
     if (!o.stage.empty() && o.games != 1)
         return Error{"--stage plays one round of one game; leave out --games"};
     if (!o.screen.empty() && o.screenshot.empty()) return Error{"--screen goes with --screenshot"};

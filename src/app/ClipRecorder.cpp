@@ -13,11 +13,8 @@
 #include "app/GameWatcher.h"
 #include "app/StateHash.h"
 #include "app/WindowedRunner.h"
-#include "bots/EnemyManager.h"
-#include "bots/EnemyObject.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/video/ClipEncoder.h"
-#include "player/PlayerManager.h"
 
 namespace scramble {
 
@@ -35,17 +32,6 @@ constexpr float kFollowEaseSeconds = 0.15f, kFollowTurnSeconds = 0.4f, kFollowJu
 ClipRecorder::ClipRecorder(GameApp& a, ClipSource& s) : app(a), source(s) {}
 
 ClipRecorder::~ClipRecorder() = default;
-
-SceneObject* ClipRecorder::FindContestant(int bot) {
-    if (bot == 0) {
-        PlayerManager* players = PlayerManager::Existing();
-        return players ? players->characterObject.Get() : nullptr;
-    }
-    EnemyManager* enemies = EnemyManager::Existing();
-    if (!enemies || bot < 1 || size_t(bot) > enemies->enemyList.size()) return nullptr;
-    EnemyObject* found = enemies->enemyList[size_t(bot - 1)].Get();
-    return found ? &found->Object() : nullptr;
-}
 
 bool ClipRecorder::MixUpTo(double now) {
     AudioMixer& mixer = window->Interface().Audio();
@@ -68,7 +54,6 @@ bool ClipRecorder::MixUpTo(double now) {
 
 void ClipRecorder::Follow(float dt) {
     const std::string& name = app.Options().follow;
-    if (!followed) followed = FindContestant(app.Options().followBot);
     SceneObject* target = followed.Get();
     GlRenderer& renderer = window->Renderer();
     if (!target || !target->ActiveInHierarchy()) {
@@ -112,6 +97,9 @@ bool ClipRecorder::BeginRecording(double now) {
     isRecording = true;
     startTime = now;
     startSample = samplesMixed;
+    // The bot of that number in this round's field, as the replay viewer names it; followed from here
+    // on, whatever the numbers of the others.
+    if (!o.follow.empty()) followed = WindowedRunner::Contestant(o.followBot);
     // The first drawn frame builds the interface's layout; it is not part of the clip.
     window->Capture(o.width, o.height);
     return true;
@@ -137,7 +125,7 @@ int ClipRecorder::Run() {
     std::ostringstream quiet;
     GameWatcher watcher(quiet, nullptr, nullptr);
     AudioMixer& mixer = window->Interface().Audio();
-    int round = o.round ? o.round : 0;
+    int round = source.ClipRound();
     totalFrames = std::llround((o.clipTo - o.clipFrom) * o.fps);
     totalSamples = totalFrames * kSampleRate / o.fps;
     double clipSeconds = double(totalFrames) / o.fps;
@@ -166,26 +154,31 @@ int ClipRecorder::Run() {
         // unwatched game never makes.
         mixer.SetHeld(engine.IsGameSuspended());
         mixer.Update(engine.GetScene());
-        if (!o.follow.empty()) Follow(float(now - before));
 
         if (!isRecording) {
+            // The asked round, numbered as the source numbers its rounds (0: any, the first played).
+            auto isAsked = [&](const RoundRecord& r, size_t played) {
+                int number = source.RoundNumber(r, int(played));
+                return number != 0 && (round == 0 || number == round);
+            };
             const RoundRecord* current = watcher.CurrentRound();
             bool inRound = watcher.CurrentScreen() == GameWatcher::Screen::Playing && current &&
-                           current->game == 1 && (round == 0 || current->round == round);
+                           isAsked(*current, watcher.Rounds().size() + 1);
             if (inRound && now - watcher.RoundStartTime() >= o.clipFrom - kTimeSlack) {
                 if (!BeginRecording(now)) break;
                 recordingWallStart = wall();
-                round = current->round;
+                round = source.RoundNumber(*current, int(watcher.Rounds().size() + 1));
             }
-            for (const RoundRecord& done : watcher.Rounds())
-                if (done.game == 1 && (round == 0 || done.round == round) && !isRecording) {
-                    std::fprintf(stderr,
-                                 "scramble: round %d of %s lasted only %.1f s; ask for a span within it\n",
-                                 done.round, source.Describe().c_str(), done.seconds);
+            for (size_t i = 0; i < watcher.Rounds().size() && !isRecording; ++i)
+                if (const RoundRecord& done = watcher.Rounds()[i]; isAsked(done, i + 1)) {
+                    std::fprintf(
+                        stderr, "scramble: round %d of %s lasted only %.1f s; ask for a span within it\n",
+                        source.RoundNumber(done, int(i + 1)), source.Describe().c_str(), done.seconds);
                     return 2;
                 }
             if (!isRecording) continue;
         }
+        if (!o.follow.empty()) Follow(float(now - before));
         if (framesWritten < totalFrames && now >= startTime + double(framesWritten) / o.fps - kTimeSlack) {
             Image image = window->Capture(o.width, o.height);
             if (image.Empty()) {

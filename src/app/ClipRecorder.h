@@ -40,10 +40,6 @@ public:
     /// nothing could be rendered or written).
     int Run();
 
-    /// The player (`bot` 0) or the bot-th bot of the field (from 1); nullptr when the game has
-    /// none such now.
-    static SceneObject* FindContestant(int bot);
-
 private:
     /// Mixes the sound up to game time `now`; into the clip while it records.
     bool MixUpTo(double now);

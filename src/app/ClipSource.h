@@ -4,6 +4,7 @@
 // at the screens, the autopilot in the rounds) is one; a replay played back is another.
 #include <string>
 
+#include "app/GameReport.h"
 #include "platform/scene/Engine.h"
 
 namespace scramble {
@@ -21,6 +22,11 @@ public:
     virtual Engine& GetEngine() = 0;
     /// What it plays, for messages ("the game of seed 7").
     virtual std::string Describe() const = 0;
+    /// The number a clip's --round gives `round`, the `played`-th round of what it plays (from 1);
+    /// 0 for a round no clip is taken of.
+    virtual int RoundNumber(const RoundRecord& round, int played) const = 0;
+    /// The round the clip is asked of, numbered as RoundNumber numbers them; 0 for the first played.
+    virtual int ClipRound() const = 0;
 };
 
 }  // namespace scramble

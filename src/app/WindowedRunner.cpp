@@ -239,15 +239,19 @@ bool WindowedRunner::TakeWatchAgain() {
     return true;
 }
 
-std::vector<SceneObject*> WindowedRunner::Contestants() {
-    std::vector<SceneObject*> all;
-    if (PlayerManager* player = PlayerManager::Existing())
-        if (SceneObject* avatar = player->characterObject.Get()) all.push_back(avatar);
-    if (EnemyManager* bots = EnemyManager::Existing())
-        for (const auto& ref : bots->enemyList)
-            if (EnemyObject* bot = ref.Get(); bot && bot->Object().ActiveInHierarchy())
-                all.push_back(&bot->Object());
-    return all;
+SceneObject* WindowedRunner::Contestant(int number) {
+    SceneObject* found = nullptr;
+    if (number == 0) {
+        if (PlayerManager* player = PlayerManager::Existing()) found = player->characterObject.Get();
+    } else if (EnemyManager* bots = EnemyManager::Existing(); bots && number > 0 && number <= FieldBots()) {
+        if (EnemyObject* bot = bots->enemyList[size_t(number - 1)].Get()) found = &bot->Object();
+    }
+    return found && found->ActiveInHierarchy() ? found : nullptr;
+}
+
+int WindowedRunner::FieldBots() {
+    EnemyManager* bots = EnemyManager::Existing();
+    return bots ? int(bots->enemyList.size()) : 0;
 }
 
 bool WindowedRunner::OpenToWatch(ReplayPlayer& player, const WindowConfig& config, bool withAudio,
@@ -281,13 +285,21 @@ int WindowedRunner::Watch(ReplayPlayer& player, int startRound) {
     return 0;
 }
 
-void WindowedRunner::Follow(int place) {
-    int count = int(Contestants().size());
-    viewer.follow = count ? ((place % count) + count) % count : 0;
-    // Every bot is a "Bot": they go by their place in the field.
-    viewer.note = viewer.follow == 0 ? std::string("Following the player")
-                                     : "Following bot " + std::to_string(viewer.follow);
+void WindowedRunner::Follow(int number) {
+    viewer.follow = number;
+    // Every bot is a "Bot": they go by their number in the field, the one a clip's --follow takes.
+    viewer.note =
+        number == 0 ? std::string("Following the player") : "Following bot " + std::to_string(number);
     viewer.noteUntil = wallClock + 2;
+}
+
+void WindowedRunner::FollowNext(int step) {
+    // Those through the goal or out are passed over; the player's own camera is always there.
+    int count = FieldBots() + 1;
+    for (int i = 1; i <= count; ++i) {
+        int number = ((viewer.follow + step * i) % count + count) % count;
+        if (number == 0 || Contestant(number)) return Follow(number);
+    }
 }
 
 void WindowedRunner::WatchKeys(ReplayPlayer& player) {
@@ -299,8 +311,8 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
     if (keys.GetKeyDown(Key::Up) || keys.GetKeyDown(Key::W))
         viewer.speed = std::min(speeds - 1, viewer.speed + 1);
     if (keys.GetKeyDown(Key::Down) || keys.GetKeyDown(Key::S)) viewer.speed = std::max(0, viewer.speed - 1);
-    if (keys.GetKeyDown(Key::Right) || keys.GetKeyDown(Key::D)) Follow(viewer.follow + 1);
-    if (keys.GetKeyDown(Key::Left) || keys.GetKeyDown(Key::A)) Follow(viewer.follow - 1);
+    if (keys.GetKeyDown(Key::Right) || keys.GetKeyDown(Key::D)) FollowNext(1);
+    if (keys.GetKeyDown(Key::Left) || keys.GetKeyDown(Key::A)) FollowNext(-1);
     if (keys.GetKeyDown(Key::E)) viewer.seekRound = player.Round() + 1;
     // A game cannot be wound back: a round behind starts the replay again and plays fast to it.
     if (keys.GetKeyDown(Key::Q)) rewindRound = std::max(1, player.Round() - 1);
@@ -314,19 +326,20 @@ void WindowedRunner::WatchKeys(ReplayPlayer& player) {
         // The contestant drawn nearest the click, within a hand's breadth of it.
         Camera* camera = Camera::Main();
         if (!camera) continue;
-        auto all = Contestants();
         float w = float(window.DrawableWidth()), h = float(window.DrawableHeight());
         float best = 0.06f * std::max(w, h);
         int picked = -1;
-        for (size_t i = 0; i < all.size(); ++i) {
-            Vec3 local = camera->Object().transform.InverseTransformPoint(all[i]->transform.Position() +
+        for (int number = 0; number <= FieldBots(); ++number) {
+            SceneObject* contestant = Contestant(number);
+            if (!contestant) continue;
+            Vec3 local = camera->Object().transform.InverseTransformPoint(contestant->transform.Position() +
                                                                           Vec3{0, 1, 0});
             if (local.z <= camera->nearClip) continue;
             float f = 1.0f / std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
             float sx = w * 0.5f + local.x / local.z * f * h * 0.5f;
             float sy = h * 0.5f - local.y / local.z * f * h * 0.5f;
             float d = std::hypot(sx - e.x, sy - e.y);
-            if (d < best) best = d, picked = int(i);
+            if (d < best) best = d, picked = number;
         }
         if (picked >= 0) Follow(picked);
     }
@@ -372,10 +385,12 @@ bool WindowedRunner::WatchStep(ReplayPlayer& player, float dt, bool draw) {
 
 void WindowedRunner::DrawFollowing(int width, int height, float dt) {
     Camera* camera = Camera::Main();
-    auto all = Contestants();
-    SceneObject* target =
-        viewer.follow > 0 && size_t(viewer.follow) < all.size() ? all[size_t(viewer.follow)] : nullptr;
-    if (!camera || !target || all.empty()) {
+    // A followed bot through the goal or out leaves the picture to the player's camera.
+    // The avatar still stands where it went through the goal, which the camera's turn is taken from.
+    PlayerManager* players = PlayerManager::Existing();
+    SceneObject* avatar = players ? players->characterObject.Get() : nullptr;
+    SceneObject* target = viewer.follow > 0 ? Contestant(viewer.follow) : nullptr;
+    if (!camera || !target || !avatar) {
         Draw(0, width, height, dt);
         return;
     }
@@ -384,7 +399,7 @@ void WindowedRunner::DrawFollowing(int width, int height, float dt) {
     Transform& lens = camera->Object().transform;
     Vec3 savedPosition = lens.LocalPosition();
     Quat savedRotation = lens.LocalRotation();
-    Vec3 offset = lens.Position() - all[0]->transform.Position();
+    Vec3 offset = lens.Position() - avatar->transform.Position();
     lens.SetPosition(target->transform.Position() + offset);
     Draw(0, width, height, dt);
     lens.SetLocalPosition(savedPosition);
@@ -397,7 +412,9 @@ void WindowedRunner::DrawReplayBar(UiDrawer& drawer, ReplayPlayer& player) {
     PixelRect bar = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -66}, {1000, 104});
     drawer.DrawPanel(bar, Color{1, 1, 1, 0.88f}, 48);
     double seconds = player.PlayedSeconds(), total = player.TotalSeconds();
+    // The round and the bot as a clip's --round and --follow name them.
     std::string round = player.Round() ? "round " + std::to_string(player.Round()) : std::string();
+    if (viewer.follow > 0) round += "  bot " + std::to_string(viewer.follow);
     char text[200];
     std::snprintf(text, sizeof text, "REPLAY  %s  %d:%04.1f / %d:%04.1f  %gx  %s",
                   viewer.isPaused ? "||" : ">", int(seconds) / 60, std::fmod(seconds, 60.0), int(total) / 60,

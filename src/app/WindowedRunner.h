@@ -92,7 +92,8 @@ public:
         bool isPaused = false;
         /// Recorded frame time owed to the replay at this speed.
         double owed = 0;
-        /// The contestant the camera follows (0: the player's own camera), by place in Contestants.
+        /// The contestant the camera follows, numbered as Contestant numbers them (0: the player's own
+        /// camera).
         int follow = 0;
         /// A round asked for with the number keys; 0 when none.
         int seekRound = 0;
@@ -103,8 +104,13 @@ public:
     bool OpenToWatch(ReplayPlayer& player, const WindowConfig& config, bool withAudio, std::string& error);
     bool WatchStep(ReplayPlayer& player, float dt, bool draw = true);
     Viewer& Viewing() { return viewer; }
-    /// The player's avatar and then every bot, as the camera can follow them.
-    static std::vector<SceneObject*> Contestants();
+    /// Contestant `number` as the viewer and a clip's --follow both name them: 0 the player's avatar,
+    /// N the N-th bot of the round's field in the field's order (the bot manager's roster, which holds
+    /// still through a round: a bot through the goal or out keeps its number, and the bots after it
+    /// theirs). nullptr when the field has no such bot, or it is not on the course now.
+    static SceneObject* Contestant(int number);
+    /// The highest number Contestant takes now: the bots of the round's field.
+    static int FieldBots();
 
     GameWindow& Window() { return window; }
     GameInterface& Interface() { return *ui; }
@@ -123,7 +129,9 @@ private:
     void DrawReplayBar(UiDrawer& ui, ReplayPlayer& player);
     /// Draws the frame with the camera moved to the followed contestant, and puts it back.
     void DrawFollowing(int width, int height, float dt);
-    void Follow(int place);
+    /// Follows the next contestant on the course after the one followed, `step` (1 or -1) onwards.
+    void FollowNext(int step);
+    void Follow(int number);
     ReplayPlayer* watching = nullptr;
     bool hasLeftWatching = false;
     int rewindRound = 0;

@@ -25,6 +25,12 @@ struct WatchAgain {
     int round = 0;
 };
 
+[[maybe_unused]] int RefuseClip() {
+    std::fprintf(stderr,
+                 "scramble: --clip renders with the windowed front end, which this build leaves out\n");
+    return 2;
+}
+
 // Picks the front end for a booted game: the window unless --headless (or a build without one).
 int RunFrontEnd(scramble::GameApp& app, std::optional<WatchAgain>& watch) {
 #ifdef SCRAMBLE_HAS_WINDOW
@@ -40,11 +46,7 @@ int RunFrontEnd(scramble::GameApp& app, std::optional<WatchAgain>& watch) {
         return status;
     }
 #endif
-    if (!app.Options().clip.empty()) {
-        std::fprintf(stderr,
-                     "scramble: --clip renders with the windowed front end, which this build leaves out\n");
-        return 2;
-    }
+    if (!app.Options().clip.empty()) return RefuseClip();
     scramble::HeadlessRunner runner(app);
     return runner.Run();
 }
@@ -54,6 +56,9 @@ int RunFrontEnd(scramble::GameApp& app, std::optional<WatchAgain>& watch) {
 // From "WATCH AGAIN", it starts at `startRound` and sets `leftWatching` when the viewer goes back.
 int PlayReplay(const scramble::AppOptions& given, int startRound = 0, bool* leftWatching = nullptr) {
     using namespace scramble;
+#ifndef SCRAMBLE_HAS_WINDOW
+    if (!given.clip.empty()) return RefuseClip();
+#endif
     std::filesystem::path assets = given.assetsDir.empty() ? GameApp::DefaultAssetsDir() : given.assetsDir;
     auto replay = ReplayPlayer::Load(given.replayFile, assets);
     if (!replay) {
@@ -90,6 +95,14 @@ int PlayReplay(const scramble::AppOptions& given, int startRound = 0, bool* left
         }
         ReplayPlayer player(app, replay.Value());
 #ifdef SCRAMBLE_HAS_WINDOW
+        // The round asked for counts over the whole recording, as the viewer's do; the options'
+        // own round is now the recorded one (a --stage game's).
+        if (!given.clip.empty()) {
+            SeededClipSource source(app);
+            source.PlayBack(player, given.round);
+            ClipRecorder recorder(app, source);
+            return recorder.Run();
+        }
         if (!given.headless) {
             WindowedRunner runner(app);
             int status = runner.Watch(player, startRound);

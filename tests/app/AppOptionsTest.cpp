@@ -54,6 +54,12 @@ TEST(AppOptions, HeadlessFlagsAreRead) {
     EXPECT_EQ(clip.Value().fps, 60);
     EXPECT_EQ(clip.Value().follow, "bot 4");
     EXPECT_EQ(clip.Value().followBot, 4);
+    // A replay's rounds count over every game it holds.
+    auto replayed = Parse({"--replay", "game.replay", "--clip", file, "--round", "5", "--follow", "bot 12"});
+    ASSERT_TRUE(replayed.Ok()) << replayed.Message();
+    EXPECT_EQ(replayed.Value().replayFile, "game.replay");
+    EXPECT_EQ(replayed.Value().round, 5);
+    EXPECT_EQ(replayed.Value().followBot, 12);
     auto plain = Parse({"--clip", file});
     ASSERT_TRUE(plain.Ok()) << plain.Message();
     EXPECT_EQ(plain.Value().fps, 30);
@@ -72,6 +78,9 @@ TEST(AppOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--seed", "-3"}, "--seed takes a whole number"},
         {{"--round", "4", "--stage", "Area Gone"}, "--round takes 1, 2 or 3"},
         {{"--round", "2"}, "--round goes with --stage or --clip"},
+        {{"--clip", "/tmp/c.mp4", "--round", "4"}, "--round takes 1, 2 or 3, not '4'"},
+        {{"--replay", "game.replay", "--clip", "/tmp/c.mp4", "--seed", "7"}, "leave out --seed and --stage"},
+        {{"--replay", "game.replay", "--stage", "Area Gone"}, "leave out --seed and --stage"},
         {{"--from", "2"}, "--from, --to, --fps and --follow go with --clip"},
         {{"--follow", "bot 4"}, "--from, --to, --fps and --follow go with --clip"},
         {{"--clip", "/tmp/c.mp4", "--follow", "the referee"}, "--follow takes player or bot N"},

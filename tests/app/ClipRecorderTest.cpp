@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "PlayerOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/SeededClipSource.h"
 #include "app/StateHash.h"
 #include "platform/core/Log.h"
@@ -32,27 +36,45 @@ protected:
     struct Recorded {
         int status = -1;
         double gameTime = 0;
+        int64_t frame = 0;
         uint64_t hash = 0;
         std::string errors;
     };
-    Recorded Record(const AppOptions& options) {
+    /// Renders the clip `options` ask for; of `replay`'s recorded game, its `round`-th round, when
+    /// one is given.
+    Recorded Record(const AppOptions& options, const Replay* replay = nullptr, int round = 0) {
         Recorded r;
-        GameApp app(options);
+        AppOptions booting = options;
+        if (replay) {
+            // Each playback starts from the saved data the recorded game began with.
+            auto played = ReplayPlayer::OptionsFor(*replay, options,
+                                                   dir.Path() / ("played-" + options.clip.stem().string()));
+            if (!played) return r.errors = played.Message(), r;
+            booting = played.Value();
+        }
+        GameApp app(booting);
         auto booted = app.Boot();
         if (!booted) return r.errors = booted.Message(), r;
+        std::optional<ReplayPlayer> player;
         SeededClipSource source(app);
+        if (replay) source.PlayBack(player.emplace(app, *replay), round);
         ClipRecorder recorder(app, source);
         ::testing::internal::CaptureStderr();
         r.status = recorder.Run();
         r.errors = ::testing::internal::GetCapturedStderr();
         r.gameTime = app.GetEngine().GetTime().time;
+        r.frame = app.GetEngine().GetTime().frameCount;
         r.hash = StateHash(app.GetEngine());
         return r;
     }
+    AppOptions Headless(const char* dataDir) {
+        AppOptions o = PlayerOptions(kSeed, dir.Path() / dataDir);
+        o.headless = true;
+        return o;
+    }
     /// The state hash of the same seeded game played headless for `seconds` of game time.
     uint64_t HeadlessHash(double seconds) {
-        AppOptions o = PlayerOptions(kSeed, dir.Path() / "headless-data");
-        o.headless = true;
+        AppOptions o = Headless("headless-data");
         o.seconds = seconds;
         GameApp app(o);
         EXPECT_TRUE(app.Boot().Ok());
@@ -60,6 +82,26 @@ protected:
         HeadlessRunner runner(app, out);
         EXPECT_EQ(runner.Run(), 0);
         return StateHash(app.GetEngine());
+    }
+
+    /// Plays the trial of `stage` as round `round`, headless and recorded; the state hash after
+    /// each frame, by frame count, and the recording.
+    std::map<int64_t, uint64_t> PlayRecorded(const char* stage, int round, Replay& replay) {
+        AppOptions o = Headless("recorded-data");
+        o.stage = stage;
+        o.round = round;
+        GameApp app(o);
+        EXPECT_TRUE(app.Boot().Ok());
+        std::ostringstream out;
+        HeadlessRunner runner(app, out);
+        std::map<int64_t, uint64_t> hashes;
+        EXPECT_EQ(runner.Begin(), 0);
+        while (runner.Advance()) hashes[app.GetEngine().GetTime().frameCount] = StateHash(app.GetEngine());
+        EXPECT_EQ(runner.End(), 0) << out.str();
+        auto read = ReadReplay(app.Recorder()->File());
+        EXPECT_TRUE(read.Ok()) << read.Message();
+        if (read) replay = std::move(read.Value());
+        return hashes;
     }
 
     void SetUp() override { Log::SetEcho(false); }
@@ -86,6 +128,39 @@ TEST_F(ClipRecorderTest, ASpanOfARaceBecomesAClipWithPictureAndSoundAndTheGamePl
     EXPECT_GT(clip.audioRms, 0.01);
 
     EXPECT_EQ(r.hash, HeadlessHash(r.gameTime - 1e-6)) << "at " << r.gameTime << " s of game time";
+}
+
+TEST_F(ClipRecorderTest, AReplayBecomesAClipOfItsRoundCountedOverTheRecordingAndPlaysAsRecorded) {
+    // A trial of a round-2 race: the game's round 2, the recording's first.
+    Replay replay;
+    std::map<int64_t, uint64_t> recorded = PlayRecorded("Moving Course", 2, replay);
+    ASSERT_TRUE(replay.end.has_value());
+
+    AppOptions options = ClipOptions("replayed.mp4", 2, 4);
+    options.follow = "bot 5";
+    options.followBot = 5;
+    Recorded r = Record(options, &replay, 1);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors.find("is not on the course"), std::string::npos) << r.errors;
+
+    VideoFile clip = VideoFile::Read(options.clip);
+    ASSERT_EQ(clip.error, "");
+    EXPECT_NEAR(clip.seconds, 2, 0.05);
+    EXPECT_NEAR(clip.frameRate, 30, 0.01);
+    EXPECT_EQ(clip.videoFrames, 60);
+    EXPECT_EQ(clip.audioCodec, "aac");
+    EXPECT_GT(clip.audioRms, 0.01);
+
+    // Where the clip ends, the game stands as the recorded game stood at that frame.
+    ASSERT_TRUE(recorded.count(r.frame)) << "frame " << r.frame << " of " << recorded.size();
+    EXPECT_EQ(r.hash, recorded[r.frame]) << "at frame " << r.frame;
+
+    // Round 2 is the game's number for it; the recording holds no second round.
+    options.clip = dir.Path() / "second.mp4";
+    Recorded second = Record(options, &replay, 2);
+    EXPECT_EQ(second.status, 2);
+    EXPECT_NE(second.errors.find("the recorded game of seed 7 ended before round 2"), std::string::npos)
+        << second.errors;
 }
 
 TEST_F(ClipRecorderTest, ASpanTheGameNeverPlaysIsRefusedAndNamesWhy) {

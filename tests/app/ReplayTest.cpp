@@ -278,14 +278,19 @@ TEST_P(ForeignReplay, IsRefusedWithStatus2AndAMessage) {
     ASSERT_FALSE(loaded.Ok());
     EXPECT_NE(loaded.Message().find(GetParam().message), std::string::npos) << loaded.Message();
 
-    // The program itself, as a player would start it.
-    std::string command = std::string("'") + SCRAMBLE_PROGRAM + "' --replay '" + file.string() +
-                          "' --headless --data-dir '" + (dir.Path() / "data").string() + "' 2>&1 >/dev/null";
-    auto [printed, status] = RunCommand(command);
-    EXPECT_EQ(status, 2) << printed;
-    EXPECT_NE(printed.find("scramble: cannot play the replay: "), std::string::npos) << printed;
-    EXPECT_NE(printed.find(GetParam().message), std::string::npos) << printed;
-    EXPECT_TRUE(Replays(dir.Path() / "data").empty()) << "nothing played, nothing recorded";
+    // The program itself, as a player would start it: played back headless, or made into a clip
+    // (refused before anything renders).
+    std::filesystem::path clip = dir.Path() / "clip.mp4";
+    for (const std::string& way : {std::string("--headless"), "--clip '" + clip.string() + "'"}) {
+        std::string command = std::string("'") + SCRAMBLE_PROGRAM + "' --replay '" + file.string() + "' " +
+                              way + " --data-dir '" + (dir.Path() / "data").string() + "' 2>&1 >/dev/null";
+        auto [printed, status] = RunCommand(command);
+        EXPECT_EQ(status, 2) << way << ": " << printed;
+        EXPECT_NE(printed.find("scramble: cannot play the replay: "), std::string::npos) << printed;
+        EXPECT_NE(printed.find(GetParam().message), std::string::npos) << printed;
+        EXPECT_TRUE(Replays(dir.Path() / "data").empty()) << "nothing played, nothing recorded";
+    }
+    EXPECT_FALSE(std::filesystem::exists(clip)) << "no clip begun";
 }
 
 INSTANTIATE_TEST_SUITE_P(

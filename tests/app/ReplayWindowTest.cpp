@@ -13,10 +13,12 @@
 #include "PlayerOptions.h"
 #include "SdlEvents.h"
 #include "app/Autopilot.h"
+#include "app/ClipRecorder.h"
 #include "app/GameInterface.h"
 #include "app/HeadlessRunner.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
+#include "app/SeededClipSource.h"
 #include "app/StateHash.h"
 #include "app/WindowedRunner.h"
 #include "costumes/CostumeManager.h"
@@ -215,6 +217,31 @@ TEST_F(ReplayWindowTest, AGameAtTheWindowPlaysBackToItsStateHashHeadlessAndInThe
         EXPECT_GT(window.Viewing().follow, 0) << "the camera follows a bot";
         EXPECT_EQ(StateHash(played.GetEngine()), recorded);
     }
+    {
+        SCOPED_TRACE("clip");
+        // A span of the race past the recording's end: the clip stops with the recording, the
+        // window's rules played around each frame as at the window.
+        AppOptions base = PlayerOptions(1, {});
+        base.clip = dir.Path() / "race.mp4";
+        base.clipFrom = 1, base.clipTo = 30;
+        base.width = 160, base.height = 96;
+        base.follow = "bot 2", base.followBot = 2;
+        auto options = ReplayPlayer::OptionsFor(replay.Value(), base, dir.Path() / "clip");
+        ASSERT_TRUE(options.Ok()) << options.Message();
+        GameApp played(options.Value());
+        ASSERT_TRUE(played.Boot().Ok());
+        ReplayPlayer player(played, replay.Value());
+        SeededClipSource source(played);
+        source.PlayBack(player, 1);
+        ClipRecorder recorder(played, source);
+        ::testing::internal::CaptureStderr();
+        int status = recorder.Run();
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << errors;
+        EXPECT_NE(errors.find("the game ended"), std::string::npos) << errors;
+        EXPECT_TRUE(player.AtEnd());
+        EXPECT_EQ(StateHash(played.GetEngine()), recorded);
+    }
 }
 
 TEST_F(ReplayWindowTest, WatchAgainUnderARoundOfTheStatisticsAsksForThatRoundOfTheClosedRecording) {
@@ -261,6 +288,44 @@ TEST_F(ReplayWindowTest, WatchAgainUnderARoundOfTheStatisticsAsksForThatRoundOfT
     ASSERT_TRUE(player.SeekRound(asked->round));
     EXPECT_EQ(player.NextFrame(), starts.back() + 1);
     EXPECT_TRUE(up(LevelSelectPanel::Existing())) << "the round's announcement shows";
+}
+
+// The viewer's bar and a clip's --follow name a bot by its number in the round's field: the
+// number must keep to the same bot while others go through the goal ahead of it.
+TEST(ContestantNumbers, HoldThroughARoundWhileBotsGoThroughTheGoal) {
+    Log::SetEcho(false);
+    TempDir dir;
+    AppOptions options = PlayerOptions(7, dir.Path() / "data");
+    options.headless = true;
+    options.stage = "Gate Crash";
+    GameApp app(options);
+    ASSERT_TRUE(app.Boot().Ok());
+    std::ostringstream out;
+    HeadlessRunner runner(app, out);
+    ASSERT_EQ(runner.Begin(), 0);
+    auto field = [] {
+        std::vector<SceneObject*> bots;
+        for (int number = 1; number <= WindowedRunner::FieldBots(); ++number)
+            bots.push_back(WindowedRunner::Contestant(number));
+        return bots;
+    };
+    while (runner.Watcher().CurrentScreen() != GameWatcher::Screen::Playing) ASSERT_TRUE(runner.Advance());
+    std::vector<SceneObject*> atStart = field();
+    ASSERT_GT(atStart.size(), 5u);
+    EXPECT_NE(WindowedRunner::Contestant(0), nullptr) << "the player is number 0";
+    EXPECT_EQ(WindowedRunner::Contestant(int(atStart.size()) + 1), nullptr) << "no bot past the field";
+    // Until a few bots are through, some of them ahead of others in the field's order.
+    size_t through = 0;
+    while (through < 3 && runner.Advance()) {
+        std::vector<SceneObject*> now = field();
+        ASSERT_EQ(now.size(), atStart.size()) << "the field holds through the round";
+        through = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (!now[i]) ++through;
+            EXPECT_TRUE(!now[i] || now[i] == atStart[i]) << "bot " << i + 1 << " is another bot now";
+        }
+    }
+    EXPECT_EQ(through, 3u) << "bots went through the goal";
 }
 
 }  // namespace
