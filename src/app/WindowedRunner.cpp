@@ -80,6 +80,8 @@ bool WindowedRunner::Open(const WindowConfig& config, bool withAudio, std::strin
     if (withAudio) ui->OpenAudio();
     if (watching) {
         ui->SetPlayingRules(false);
+        // A viewer does not play: the sticks and the jump button give way to the replay's bar.
+        ui->Ui().showsControls = false;
         ui->SetOverlay([this](UiDrawer& drawer) { DrawReplayBar(drawer, *watching); });
     }
     if (!startGame) return true;
@@ -408,8 +410,9 @@ void WindowedRunner::DrawFollowing(int width, int height, float dt) {
 
 void WindowedRunner::DrawReplayBar(UiDrawer& drawer, ReplayPlayer& player) {
     const Color ink = Color::Hex(0x2b2350), purple = Color::Hex(0x8338ec);
-    // At the top, between the round's counter and its clock, clear of the sticks and the jump button.
-    PixelRect bar = drawer.Layout({0.5f, 1}, {0.5f, 1}, {-20, -66}, {1000, 104});
+    // Bottom right, where the jump button stands in play: clear of the round's counter and clock, of
+    // the panels' titles and of the ad banner at the bottom left.
+    PixelRect bar = drawer.Layout({1, 0}, {1, 0}, {-524, 66}, {1000, 104});
     drawer.DrawPanel(bar, Color{1, 1, 1, 0.88f}, 48);
     double seconds = player.PlayedSeconds(), total = player.TotalSeconds();
     // The round and the bot as a clip's --round and --follow name them.
