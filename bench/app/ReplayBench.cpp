@@ -92,6 +92,10 @@ void WatchAt(benchmark::State& state, int speed) {
     window.Viewing().follow = 3;
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
+    // The first frames after the window opens compile shaders and fill the shadow map and the
+    // meshes' buffers; pacing is about the playback that follows, so they are played unmeasured.
+    for (int i = 0; i < 15; ++i) window.WatchStep(player, 1.0f / 30, true);
+    glFinish();
     int64_t first = player.NextFrame();
     for (auto _ : state) {
         auto t0 = Clock::now();
