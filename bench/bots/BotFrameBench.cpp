@@ -31,6 +31,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
+#include "player/FigureAnimation.h"
 #include "shell/GameComponents.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -81,6 +82,7 @@ struct Course {
         config.assetsDir = assets.Path();
         engine = std::make_unique<Engine>(config);
         RegisterAllComponents();
+        InstallFigureAnimation(*engine);
         engine->AddSystem(std::make_unique<FrameMark>(updated, false));
         NavigationConfig nav;
         nav.workerThreads = 0;

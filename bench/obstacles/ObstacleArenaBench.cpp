@@ -34,6 +34,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "player/FigureAnimation.h"
 #include "player/SimpleCharacterController.h"
 #include "shell/GameComponents.h"
 
@@ -146,6 +147,7 @@ struct Arena {
         config.seed = 7;
         config.assetsDir = assets;
         engine = std::make_unique<Engine>(config);
+        InstallFigureAnimation(*engine);
         engine->AddSystem(std::make_unique<PhysicsWorld>());
         NavigationConfig nav;
         nav.workerThreads = 0;

@@ -17,6 +17,7 @@
 #include "platform/scene/Template.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SystemLanguage.h"
+#include "player/FigureAnimation.h"
 #include "player/PlayerManager.h"
 #include "player/SimpleCharacterController.h"
 #include "services/FacebookManager.h"
@@ -80,6 +81,7 @@ Expected<bool> GameApp::Boot() {
     config.seed = options.seed;
     config.assetsDir = AssetsDir();
     engine = std::make_unique<Engine>(config);
+    InstallFigureAnimation(*engine);
     engine->AddSystem(std::make_unique<Input>());
     engine->AddSystem(std::make_unique<Preferences>(
         options.dataDir.empty() ? PreferenceStore::DefaultDataDir() : options.dataDir));

@@ -4,16 +4,17 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "player/FigureAnimation.h"
 
 namespace scramble {
 
 namespace {
 
 /// One state's pose at `t` seconds into it.
-CharacterPose PoseAt(AnimPose pose, float t) {
+CharacterPose PoseAt(FigureState pose, float t) {
     CharacterPose p;
     switch (pose) {
-        case AnimPose::Idle: {
+        case FigureState::Idle: {
             // Slow breathing: a small rise and fall, arms drifting with it.
             float b = std::sin(t * 2.4f);
             p.bob = 0.012f * b;
@@ -22,7 +23,7 @@ CharacterPose PoseAt(AnimPose pose, float t) {
             p.armR = {0, 0, 4 * b};
             break;
         }
-        case AnimPose::Run: {
+        case FigureState::Run: {
             // A stride of about 1.8 steps a second: legs and arms swing in opposition, the body
             // bobs twice per stride and leans into the run.
             float s = std::sin(t * 11.5f);
@@ -35,7 +36,7 @@ CharacterPose PoseAt(AnimPose pose, float t) {
             p.stretch = 1 + 0.03f * std::fabs(s);
             break;
         }
-        case AnimPose::Jump: {
+        case FigureState::Jump: {
             // Arms thrown up, one knee forward, stretched on the way up and settling after.
             float k = std::exp(-t * 3.0f);
             p.armL = {-20, 0, -125};
@@ -46,7 +47,7 @@ CharacterPose PoseAt(AnimPose pose, float t) {
             p.lean = 4;
             break;
         }
-        case AnimPose::Falling: {
+        case FigureState::Falling: {
             // Flailing: arms waving high, legs kicking, leaning back.
             p.armL = {0, 0, -140 + 28 * std::sin(t * 17.0f)};
             p.armR = {0, 0, 140 + 28 * std::sin(t * 17.0f + 1.7f)};
@@ -55,7 +56,7 @@ CharacterPose PoseAt(AnimPose pose, float t) {
             p.lean = -12;
             break;
         }
-        case AnimPose::Excited: {
+        case FigureState::Excited: {
             // Hopping for joy with both arms up, waving; squashed as it lands.
             float h = std::fabs(std::sin(t * 6.0f));
             p.bob = 0.32f * h;
@@ -66,7 +67,7 @@ CharacterPose PoseAt(AnimPose pose, float t) {
             p.legR = {-12 * h, 0, 0};
             break;
         }
-        case AnimPose::Count:
+        case FigureState::Count:
             break;
     }
     return p;
@@ -79,17 +80,17 @@ CharacterPose CharacterPose::Of(const Animator& animator, float landed) {
     out.stretch = 0;
     float total = 0;
     float t = animator.StateTime();
-    float weights[int(AnimPose::Count)];
-    for (int i = 0; i < int(AnimPose::Count); ++i) weights[i] = animator.PoseWeight(AnimPose(i));
+    float weights[int(FigureState::Count)];
+    for (int i = 0; i < int(FigureState::Count); ++i) weights[i] = animator.PoseWeight(size_t(i));
     landed = std::clamp(landed, 0.0f, 1.0f);
-    float handedOver = weights[int(AnimPose::Falling)] * landed;
-    weights[int(AnimPose::Falling)] -= handedOver;
-    weights[int(animator.GetBool("IsRunning") ? AnimPose::Run : AnimPose::Idle)] += handedOver;
+    float handedOver = weights[int(FigureState::Falling)] * landed;
+    weights[int(FigureState::Falling)] -= handedOver;
+    weights[int(animator.GetBool("IsRunning") ? FigureState::Run : FigureState::Idle)] += handedOver;
     // The state being left keeps moving on its own clock only briefly; the blend fades it out.
-    for (int i = 0; i < int(AnimPose::Count); ++i) {
+    for (int i = 0; i < int(FigureState::Count); ++i) {
         float w = weights[i];
         if (w < 0.002f) continue;
-        CharacterPose p = PoseAt(AnimPose(i), t);
+        CharacterPose p = PoseAt(FigureState(i), t);
         out.bob += p.bob * w;
         out.lean += p.lean * w;
         out.stretch += p.stretch * w;

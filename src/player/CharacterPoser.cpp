@@ -5,13 +5,14 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
+#include "player/FigureAnimation.h"
 
 namespace scramble {
 
 bool CharacterPoser::Pose(const FigureToPose& figure, FigurePose& pose) {
     const Animator& animator = figure.animator;
     float landed = 0;
-    if (animator.PoseWeight(AnimPose::Falling) > 0.002f) {
+    if (animator.PoseWeight(size_t(FigureState::Falling)) > 0.002f) {
         std::optional<Vec3> velocity;
         for (const Transform* up = &figure.root.transform; up && !velocity; up = up->Parent())
             if (auto* body = up->Object().GetComponent<Rigidbody>(); body && body->IsDynamic())

@@ -4,6 +4,7 @@ target_sources(scramble_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CameraSight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovingPlatform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsSimulationUpdater.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FigureAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CharacterPose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CharacterPoser.cpp)
 target_sources(scramble_game PRIVATE

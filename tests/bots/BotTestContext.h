@@ -21,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
+#include "player/FigureAnimation.h"
 #include "player/SimpleCharacterController.h"
 #include "shell/GameComponents.h"
 #include "support/EngineFixture.h"
@@ -40,6 +41,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterAllComponents();
+        InstallFigureAnimation(*engine);
         engine->AddSystem(std::make_unique<PhysicsWorld>());
         NavigationConfig nav;
         nav.workerThreads = 0;

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "player/FigureAnimation.h"
 #include "player/PlayerObject.h"
 #include "player/SimpleCharacterController.h"
 #include "shell/GameComponents.h"
@@ -50,6 +51,7 @@ void ObstacleCourse::SetUp() {
     config.seed = 1;
     config.assetsDir = assets;
     enginePtr = std::make_unique<Engine>(config);
+    InstallFigureAnimation(*enginePtr);
     world = &enginePtr->AddSystem(std::make_unique<PhysicsWorld>());
     NavigationConfig nav;
     nav.workerThreads = 0;

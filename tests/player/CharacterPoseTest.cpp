@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/CharacterPoser.h"
+#include "player/FigureAnimation.h"
 #include "support/EngineFixture.h"
 
 namespace scramble::testing {
@@ -16,6 +17,10 @@ namespace {
 
 class CharacterPoseTest : public EngineFixture {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        InstallFigureAnimation(*engine);
+    }
     Animator& MakeAnimator() {
         SceneObject& o = scene().CreateObject("Body");
         return o.AddComponent<Animator>();

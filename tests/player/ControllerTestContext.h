@@ -3,6 +3,7 @@
 // controller: UpdateMovement each frame with a world direction the test chooses.
 #include "platform/anim/Animator.h"
 #include "platform/physics/PhysicsTestContext.h"
+#include "player/FigureAnimation.h"
 #include "player/SimpleCharacterController.h"
 
 namespace scramble::testing {
@@ -19,6 +20,7 @@ class ControllerTestContext : public PhysicsTestContext {
 protected:
     void SetUp() override {
         PhysicsTestContext::SetUp();
+        InstallFigureAnimation(*engine);
         // The reference frame bots steer by, looking along +z.
         scene().CreateObject("CamyTest");
     }

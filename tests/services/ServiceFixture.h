@@ -13,6 +13,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SystemLanguage.h"
+#include "player/FigureAnimation.h"
 #include "shell/GameComponents.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -38,6 +39,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterAllComponents();
+        InstallFigureAnimation(*engine);
         input = &engine->AddSystem(std::make_unique<Input>());
         prefs = &engine->AddSystem(std::make_unique<Preferences>(data.Path())).store;
         sdk = &engine->AddSystem(std::make_unique<Sdk>(*engine, MakeSdkSettings()));

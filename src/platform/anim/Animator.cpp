@@ -4,12 +4,27 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimatorGraph.h"
 #include "platform/scene/Engine.h"
 
 namespace scramble {
 
+const AnimatorGraph* Animator::Graph() const {
+    const auto* installed = GetEngine().GetSystem<AnimatorGraphs>();
+    return installed ? &installed->Graph() : nullptr;
+}
+
 void Animator::Start() {
-    if (state.empty()) Enter(defaultState);
+    StartIfNeeded();
+}
+
+void Animator::StartIfNeeded() {
+    if (!state.empty()) return;
+    const AnimatorGraph* graph = Graph();
+    std::string_view first = !defaultState.empty() ? std::string_view(defaultState)
+                             : graph               ? graph->DefaultState()
+                                                   : std::string_view();
+    if (!first.empty()) Enter(first);
 }
 
 void Animator::Enter(std::string_view next) {
@@ -17,26 +32,23 @@ void Animator::Enter(std::string_view next) {
     stateTime = 0;
 }
 
-AnimPose Animator::PoseOf(std::string_view s) const {
-    if (s == "Run") return AnimPose::Run;
-    if (s == "Jump") return AnimPose::Jump;
-    if (s == "Falling") return AnimPose::Falling;
-    if (s == "Excited") return AnimPose::Excited;
-    return AnimPose::Idle;
-}
-
 void Animator::Update() {
-    if (state.empty()) Enter(defaultState);
+    StartIfNeeded();
     float dt = GetEngine().GetTime().deltaTime;
     stateTime += dt;
-    bool running = GetBool("IsRunning");
-    if (state == "Jump" && stateTime >= jumpDuration) Enter(running ? "Run" : "Idle");
-    if (state == "Idle" && running) Enter("Run");
-    if (state == "Run" && !running) Enter("Idle");
-    AnimPose target = PoseOf(state);
+    const AnimatorGraph* graph = Graph();
+    size_t target = 0;
+    if (graph) {
+        for (const auto& t : graph->transitions)
+            if (state == t.from && stateTime >= t.minSeconds &&
+                (!t.when || GetBool(t.when->parameter) == t.when->value))
+                Enter(t.to);
+        target = graph->SlotOf(state);
+        weights.resize(std::max<size_t>(1, graph->states.size()), 0.0f);
+    }
     float k = std::min(1.0f, blendSpeed * dt);
-    for (size_t i = 0; i < size_t(AnimPose::Count); ++i) {
-        float goal = i == size_t(target) ? 1.0f : 0.0f;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        float goal = i == target ? 1.0f : 0.0f;
         weights[i] += (goal - weights[i]) * k;
     }
 }
@@ -61,8 +73,8 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    bool known = name == "Jump" || name == "Falling";
-    if (!known) return;
+    const AnimatorGraph* graph = Graph();
+    if (!graph || !graph->IsTrigger(name)) return;
     Enter(name);
     for (auto& [n, count] : triggers)
         if (n == name) {
@@ -81,8 +93,7 @@ int Animator::TriggerCount(std::string_view name) const {
 void Animator::Register(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator")
         .Field("defaultState", &Animator::defaultState)
-        .Field("blendSpeed", &Animator::blendSpeed, Rules::NotNegative())
-        .Field("jumpDuration", &Animator::jumpDuration, Rules::Positive());
+        .Field("blendSpeed", &Animator::blendSpeed, Rules::NotNegative());
 }
 
 }  // namespace scramble
