@@ -287,18 +287,22 @@ void PhysicsWorld::Rebuild() {
             c->shapeDirty = false;
         }
     }
-    // Which body each collider belongs to now.
+    // Which body each collider belongs to now. Looked up once per collider: the lookup walks the
+    // collider's parents and their components, and a round with its field rebuilds often.
+    owners.clear();
+    for (Collider* c : colliders) owners.push_back(BodyFor(*c));
     for (Rigidbody* b : bodies) {
-        std::vector<Collider*> parts;
-        for (Collider* c : colliders)
-            if (!c->isTrigger && BodyFor(*c) == b) parts.push_back(c);
+        parts.clear();
+        for (size_t i = 0; i < colliders.size(); ++i)
+            if (!colliders[i]->isTrigger && owners[i] == b) parts.push_back(colliders[i]);
         if (!b->body || parts != b->parts || b->builtDriven != (b->driver != nullptr)) {
             DropBody(*b);
-            b->parts = std::move(parts);
+            b->parts = parts;
         }
     }
-    for (Collider* c : colliders) {
-        Rigidbody* owner = BodyFor(*c);
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        Rigidbody* owner = owners[i];
         if (owner != c->body || c->shapeTrigger != c->isTrigger) DropStandalone(*c);
         c->body = owner;
         c->childIndex = 0;

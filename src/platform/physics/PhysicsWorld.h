@@ -157,6 +157,8 @@ private:
     // Reused every step so that a frame allocates nothing once warmed up.
     std::vector<Pair> pairs;
     std::vector<Pair> nextPairs;
+    std::vector<Rigidbody*> owners;  // Rebuild's body of each collider, in collider order
+    std::vector<Collider*> parts;    // Rebuild's colliders of one body
     std::vector<Found> found;
     std::vector<ContactPoint> contactsA;         // normals towards collider a
     std::vector<ContactPoint> contactsB;         // the same, towards collider b
