@@ -80,7 +80,7 @@ std::string AppUsage() {
   --clip FILE           render a span of a round of the seeded game (with --replay, of the recorded
                         game) to a video file with its music and effects, and exit; the container
                         follows the extension (.mp4, .mkv, .webm...); H.264 where this FFmpeg has
-                        it, else VP9 or MPEG-4 Part 2
+                        it, else VP9 or MPEG-4 Visual
   --round R             with --clip: the round (default 1; with --stage, the stage's round); with
                         --replay, counted over the whole recording, as the replay's bar counts them
   --from S, --to S      with --clip: the span, in seconds from the round's start (default 0 to 20)

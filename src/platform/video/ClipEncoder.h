@@ -4,7 +4,7 @@
 //
 // The container follows the file's extension (.mp4, .mkv, .webm, .mov, .avi...). The video codec is
 // the first of `videoCodecs` that this FFmpeg build can encode, that the container takes and that
-// opens: H.264 (libx264) where it is there, else VP9, else MPEG-4 Part 2, which FFmpeg always has.
+// opens: H.264 (libx264) where it is there, else VP9, else MPEG-4 Visual, which FFmpeg always has.
 // The audio codec is picked the same way from `audioCodecs`. Frames and samples are timed by their
 // count alone (frame n shows at n / fps, sample n sounds at n / sampleRate), so the file's clock is
 // exactly the clock of whoever fed it, however long encoding took.

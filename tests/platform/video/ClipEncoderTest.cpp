@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     Containers, ClipEncoderTest,
     ::testing::Values(CodecCase{"Mp4PrefersH264", ".mp4", nullptr, "h264", "aac"},
                       CodecCase{"WebmTakesVp9AndOpus", ".webm", nullptr, "vp9", "opus"},
-                      CodecCase{"Mpeg4PartTwoIsTheLastResort", ".mp4", "mpeg4", "mpeg4", "aac"},
+                      CodecCase{"Mpeg4VisualIsTheLastResort", ".mp4", "mpeg4", "mpeg4", "aac"},
                       CodecCase{"MatroskaTakesH264", ".mkv", nullptr, "h264", "aac"}),
     [](const ::testing::TestParamInfo<CodecCase>& info) { return std::string(info.param.name); });
 
