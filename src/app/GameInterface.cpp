@@ -18,6 +18,10 @@ GameInterface::~GameInterface() = default;
 
 bool GameInterface::Init(GlRenderer& glRenderer, std::string& error) {
     renderer = &glRenderer;
+    // The announcement photographs each course on the frame it opens; what that picture needs is
+    // made now rather than then.
+    if (!glRenderer.WarmUp(kPictureWidth, kPictureHeight))
+        Log::Diag("render", "no offscreen target for the courses' pictures yet");
     return ui.Init(glRenderer.Sprites(), error);
 }
 
