@@ -82,6 +82,10 @@ public:
     /// bound. False when the driver refuses an offscreen target.
     bool PhotographSubtree(Scene& scene, SceneObject& root, const std::string& spriteId, int width,
                            int height);
+    /// A frame of `width` x `height` pixels whose 3D view the interface covers whole: nothing is
+    /// drawn, and what the frame leaves behind (the pictures' choice of detail, the figures' frame
+    /// count) is as after Render.
+    void SkipFrame(Scene& scene, int width, int height);
     /// Makes ahead what a course's first frames would otherwise make on the spot: the textures of the
     /// colour cues' symbols, and the offscreen target of course pictures of `width` x `height` pixels,
     /// with a throwaway picture drawn into it so that the driver's first use of it (software drivers

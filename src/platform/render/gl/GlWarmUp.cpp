@@ -12,6 +12,8 @@
 #include "platform/render/ColorCues.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace scramble {
 
@@ -35,6 +37,14 @@ GlFrameTarget* GlRenderer::PictureTarget(int width, int height) {
     if (pictureTarget->Create(width, height, 4)) return pictureTarget.get();
     pictureTarget.reset();
     return nullptr;
+}
+
+void GlRenderer::SkipFrame(Scene& scene, int width, int height) {
+    // As Render would leave it: the pictures' choice of detail follows the frame's size.
+    viewWidth = std::max(1, width);
+    viewHeight = std::max(1, height);
+    worldLabels.clear();
+    if (figurePoser) figurePoser->FrameDrawn(scene.GetEngine().GetTime().time);
 }
 
 bool GlRenderer::WarmUp(int pictureWidth, int pictureHeight) {
@@ -76,7 +86,6 @@ bool GlRenderer::WarmUp(int pictureWidth, int pictureHeight) {
         }
         float aspect = float(pictureWidth) / float(pictureHeight);
         CameraView view = MakeView({0, 1, -2}, Quat::Identity(), 50, 0.3f, 600, aspect);
-        viewWidth = pictureWidth, viewHeight = pictureHeight;
         DrawShadowMap(view);
         BindOutput(target->DrawFramebuffer(), pictureWidth, pictureHeight);
         DrawView(view, true, true);
