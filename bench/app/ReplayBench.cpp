@@ -5,10 +5,10 @@
 // of one in a 1280 x 720 window at 4x from the first round's race, drawing every frame and following
 // a bot. Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/<dir>/bench/app/replay_bench
-// BM_CourseChangeAt4x plays the same recording at 4x from shortly before the second round's
-// announcement into its race. Budgets: under 50 KB per minute; at 4x the median frame within the 30
-// frames per second the race itself is drawn at, and the slowest at most twice the median in the race
-// and at most 2.5 times it across the course change.
+// BM_CourseChangeAt4x (and ...At1x) plays the same recording from shortly before the second round's
+// announcement into its race: the slowest frame there and the recorded frame it ended on. Budgets: under 50
+// KB per minute; at 4x the median frame within the 30 frames per second the race itself is drawn at, and the
+// slowest at most twice the median in the race and at most 2.5 times it across the course change.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -96,9 +96,11 @@ void WatchAt(benchmark::State& state, int speed, From from) {
     config.vsync = false;
     std::string error;
     if (!window.OpenToWatch(player, config, false, error)) return state.SkipWithError(error.c_str());
-    // At 4x a window frame plays 8 recorded frames: the measurement begins 100 window frames before
-    // the announcement.
-    int64_t start = from == From::FirstRace ? roundStarts[0] + 60 * 12 : roundStarts[1] - 8 * (15 + 100);
+    // A window frame at 30 a second plays 2 recorded frames at 1x, 8 at 4x: the measurement begins
+    // 100 window frames before the announcement.
+    auto perStep = int64_t(2 * WindowedRunner::Viewer::kSpeeds[speed]);
+    int64_t start =
+        from == From::FirstRace ? roundStarts[0] + 60 * 12 : roundStarts[1] - perStep * (15 + 100);
     player.SeekFrame(start);
     window.Viewing().speed = speed;
     window.Viewing().follow = 3;
@@ -165,10 +167,15 @@ void BM_WatchAt1x(benchmark::State& state) {
 void BM_CourseChangeAt4x(benchmark::State& state) {
     WatchAt(state, 4, From::BeforeSecondRound);
 }
+// The same course change at 1x, as a player sees it live.
+void BM_CourseChangeAt1x(benchmark::State& state) {
+    WatchAt(state, 2, From::BeforeSecondRound);
+}
 // Ten seconds of the window at 30 frames a second: forty seconds of the race at 4x.
 BENCHMARK(BM_WatchAt4x)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_WatchAt1x)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_CourseChangeAt4x)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_CourseChangeAt1x)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 }  // namespace scramble
