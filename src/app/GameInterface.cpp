@@ -1,5 +1,7 @@
 #include "app/GameInterface.h"
 
+#include <algorithm>
+
 #include "flow/StageManager.h"
 #include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
@@ -8,7 +10,13 @@
 #include "flow/panels/PausePanel.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiRect.h"
 #include "platform/uidraw/SdkCards.h"
 
 namespace scramble {
@@ -18,6 +26,10 @@ GameInterface::~GameInterface() = default;
 
 bool GameInterface::Init(GlRenderer& glRenderer, std::string& error) {
     renderer = &glRenderer;
+    // The announcement photographs each course on the frame it opens; what that picture needs is
+    // made now rather than then.
+    if (!glRenderer.WarmUp(kPictureWidth, kPictureHeight))
+        Log::Diag("render", "no offscreen target for the courses' pictures yet");
     return ui.Init(glRenderer.Sprites(), error);
 }
 
@@ -55,6 +67,45 @@ void GameInterface::ApplyPalette() {
     // so change a game that is only being watched (a clip must end on its headless game's state).
     if (PausePanel* pause = PausePanel::Existing(); pause && renderer)
         renderer->SetSafePalette(pause->Settings().colorBlindPalette);
+}
+
+namespace {
+// A rect that is its parent's: the whole screen when its ancestors' are.
+bool FillsParent(const SceneObject& object) {
+    const UiRect* rect = object.GetComponent<UiRect>();
+    return !rect || !rect->IsEnabled() ||
+           (rect->anchorMin == Vec2{0, 0} && rect->anchorMax == Vec2{1, 1} && rect->offset == Vec2{0, 0} &&
+            rect->size == Vec2{0, 0});
+}
+
+// A flat, square-cornered colour with nothing see-through about it, drawn as a plain image (not as a
+// button's face).
+bool IsOpaqueFill(const SceneObject& object) {
+    const ImageView* image = object.GetComponent<ImageView>();
+    return image && image->IsEnabled() && !object.GetComponent<Button>() && !image->sprite.IsSet() &&
+           image->color.a >= 1 && image->fillAmount >= 1 && image->cornerRadius <= 0;
+}
+}  // namespace
+
+bool GameInterface::HidesWorld(Scene& scene) const {
+    // The canvases as the drawer draws them: by sort order, none beneath the topmost that hides
+    // those below. The 3D view lies beneath them all.
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (size_t i = canvases.size(); i-- > 0;) {
+        const SceneObject& root = canvases[i]->Object();
+        bool controls = root.GetComponentInChildren<Joystick>() != nullptr;
+        if (root.ActiveSelf() && FillsParent(root) && !(controls && !ui.showsControls)) {
+            if (IsOpaqueFill(root)) return true;
+            for (const Transform* child : root.transform.Children())
+                if (const SceneObject& backdrop = child->Object();
+                    backdrop.ActiveSelf() && FillsParent(backdrop) && IsOpaqueFill(backdrop))
+                    return true;
+        }
+        if (canvases[i]->hidesBelow) return false;
+    }
+    return false;
 }
 
 void GameInterface::RenderStagePicture(Scene& scene) {

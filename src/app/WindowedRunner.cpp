@@ -119,6 +119,12 @@ void WindowedRunner::FeedControls() {
 void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
     Scene& scene = app.GetEngine().GetScene();
     ui->ApplyPalette();
+    if (ui->HidesWorld(scene)) {
+        renderer->SkipFrame(scene, width, height);
+        GlRenderer::BindOutput(target, width, height);
+        ui->Draw(scene, {}, width, height, dt);
+        return;
+    }
     renderer->Render(scene, width, height, target);
     GlRenderer::BindOutput(target, width, height);
     ui->Draw(scene, renderer->WorldLabels(), width, height, dt);

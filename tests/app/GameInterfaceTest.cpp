@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "../platform/render/RenderTestWindow.h"
@@ -21,8 +22,12 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/PngFile.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/UiRect.h"
 #include "player/OrbitingCamera.h"
 #include "player/PlayerManager.h"
+#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
@@ -217,6 +222,63 @@ TEST_F(GameInterfaceTest, APlayerTapsFromTheMenuThroughTheStoreIntoAStageAndPaus
     DrawUi();
     EXPECT_EQ(readout(), 0);
 }
+
+// The front end leaves the 3D view undrawn only where the interface is sure to paint over every
+// pixel of it: a flat, opaque, square-cornered fill over the whole screen, on a canvas that is drawn.
+struct BackdropCase {
+    const char* name;
+    bool hidesWorld;
+    std::function<void(Scene& scene, SceneObject& backdrop, ImageView& fill)> change;
+};
+
+class HidesWorldTest : public EngineFixture, public ::testing::WithParamInterface<BackdropCase> {};
+
+TEST_P(HidesWorldTest, OnlyAWholeScreenOfOpaqueColourHidesTheWorld) {
+    auto wholeScreen = [](SceneObject& object) {
+        UiRect& rect = object.AddComponent<UiRect>();
+        rect.anchorMin = {0, 0}, rect.anchorMax = {1, 1}, rect.size = {0, 0};
+    };
+    SceneObject& canvas = scene().CreateObject("Announcement");
+    canvas.AddComponent<Canvas>().sortOrder = 10;
+    wholeScreen(canvas);
+    SceneObject& backdrop = scene().CreateObject("Backdrop", &canvas.transform);
+    wholeScreen(backdrop);
+    ImageView& fill = backdrop.AddComponent<ImageView>();
+    fill.color = Color::Hex(0x3a86ff);
+    GetParam().change(scene(), backdrop, fill);
+    GameInterface ui;
+    EXPECT_EQ(ui.HidesWorld(scene()), GetParam().hidesWorld);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backdrops, HidesWorldTest,
+    ::testing::Values(
+        BackdropCase{"AWholeScreenOfOpaqueColour", true, [](Scene&, SceneObject&, ImageView&) {}},
+        BackdropCase{"RoundedCorners", false,
+                     [](Scene&, SceneObject&, ImageView& fill) { fill.cornerRadius = 20; }},
+        BackdropCase{"SeeThrough", false, [](Scene&, SceneObject&, ImageView& fill) { fill.color.a = 0.9f; }},
+        BackdropCase{"APicture", false,
+                     [](Scene&, SceneObject&, ImageView& fill) { fill.sprite.id = "Stages/Fall-In-Hex"; }},
+        BackdropCase{"PartlyFilled", false,
+                     [](Scene&, SceneObject&, ImageView& fill) { fill.fillAmount = 0.5f; }},
+        BackdropCase{"ShortOfTheScreen", false,
+                     [](Scene&, SceneObject& backdrop, ImageView&) {
+                         backdrop.GetComponent<UiRect>()->size = {-40, 0};
+                     }},
+        BackdropCase{"ShiftedOffTheScreen", false,
+                     [](Scene&, SceneObject& backdrop, ImageView&) {
+                         backdrop.GetComponent<UiRect>()->offset = {0, 30};
+                     }},
+        BackdropCase{"SwitchedOff", false,
+                     [](Scene&, SceneObject& backdrop, ImageView&) { backdrop.SetActive(false); }},
+        BackdropCase{"UnderACanvasThatHidesThoseBelow", false,
+                     [](Scene& scene, SceneObject&, ImageView&) {
+                         SceneObject& store = scene.CreateObject("Store");
+                         Canvas& over = store.AddComponent<Canvas>();
+                         over.sortOrder = 20;
+                         over.hidesBelow = true;
+                     }}),
+    [](const ::testing::TestParamInfo<BackdropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scramble::testing

@@ -200,6 +200,42 @@ TEST_F(GlRendererTest, ACameraDrawsTheLayersItNamesAndOneWithNothingOnItsLayersI
     EXPECT_EQ(Shot("layers_empty_camera").rgba, withPreview.rgba);
 }
 
+// The start-up warm-up draws a throwaway picture into the target that course pictures then reuse:
+// it must leave the target and the renderer as a picture finds them cold.
+TEST_F(GlRendererTest, ACoursePictureIsTheSameWhetherTheRendererWarmedUpFirstOrNot) {
+    BuildTestCourse(scene(), 8);
+    SceneObject& course = scene().CreateObject("Course");
+    AddShape(scene(), "box", {0, -0.5f, 8}, {12, 1, 20}, 0x7ae582, &course.transform);
+    auto cued = std::make_shared<Material>();
+    cued->color = Color::Hex(0xef233c);
+    cued->cue = FindColorCue("red");
+    AddShape(scene(), "box", {-2, 1, 6}, {3, 2, 0.5f}, 0, &course.transform)
+        .GetComponent<MeshRenderer>()
+        ->sharedMaterial = MaterialRef{cued};
+    AddShape(scene(), "sphere", {2, 1, 6}, {2, 2, 2}, 0xff8c42, &course.transform);
+    course.SetActive(false);
+    constexpr int w = 384, h = 216;
+    auto picture = [](GlRenderer& r, const std::string& id) {
+        Image img(w, h);
+        glBindTexture(GL_TEXTURE_2D, r.Sprites().Get(id));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        return img;
+    };
+    ASSERT_TRUE(renderer.PhotographSubtree(scene(), course, "Test/Cold", w, h));
+    GlRenderer warm;
+    std::string error;
+    ASSERT_TRUE(warm.Init(error)) << error;
+    ASSERT_TRUE(warm.WarmUp(w, h));
+    ASSERT_TRUE(warm.PhotographSubtree(scene(), course, "Test/Warm", w, h));
+    Image cold = picture(renderer, "Test/Cold"), warmed = picture(warm, "Test/Warm");
+    EXPECT_GT(DistinctColours(cold), 40u) << "the hidden course is in the picture";
+    EXPECT_EQ(cold.rgba, warmed.rgba);
+    // Taken again, into the same target, it is the same picture once more.
+    ASSERT_TRUE(warm.PhotographSubtree(scene(), course, "Test/Again", w, h));
+    EXPECT_EQ(picture(warm, "Test/Again").rgba, cold.rgba);
+}
+
 // Two walls side by side filling the view: the left one red with the colour's cue, the right one the
 // same red without it.
 class CuedWallsTest : public GlRendererTest {

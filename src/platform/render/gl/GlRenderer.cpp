@@ -299,13 +299,13 @@ bool GlRenderer::PhotographSubtree(Scene& scene, SceneObject& root, const std::s
     GLint framebuffer = 0, viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    GlFrameTarget target;
-    bool isMade = target.Create(width, height, 4);
+    GlFrameTarget* target = PictureTarget(width, height);
+    bool isMade = target != nullptr;
     if (isMade) {
         ViewPose pose = OverviewPose(scene, root, float(width) / float(height));
-        RenderSubtree(scene, root, pose, width, height, target.DrawFramebuffer());
+        RenderSubtree(scene, root, pose, width, height, target->DrawFramebuffer());
         // Read back rows from the top and upload as any sprite, so the picture stands the right way up.
-        sprites.SetOverride(spriteId, SpriteTextures::Upload(target.Read()));
+        sprites.SetOverride(spriteId, SpriteTextures::Upload(target->Read()));
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

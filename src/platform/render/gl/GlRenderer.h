@@ -23,6 +23,7 @@
 
 namespace scramble {
 
+class GlFrameTarget;
 class Scene;
 class SceneObject;
 class TextLabel;
@@ -81,6 +82,16 @@ public:
     /// bound. False when the driver refuses an offscreen target.
     bool PhotographSubtree(Scene& scene, SceneObject& root, const std::string& spriteId, int width,
                            int height);
+    /// A frame of `width` x `height` pixels whose 3D view the interface covers whole: nothing is
+    /// drawn, and what the frame leaves behind (the pictures' choice of detail, the figures' frame
+    /// count) is as after Render.
+    void SkipFrame(Scene& scene, int width, int height);
+    /// Makes ahead what a course's first frames would otherwise make on the spot: the textures of the
+    /// colour cues' symbols, and the offscreen target of course pictures of `width` x `height` pixels,
+    /// with a throwaway picture drawn into it so that the driver's first use of it (software drivers
+    /// compile shader variants for a multisampled target and its resolve then) is paid here. False
+    /// when the driver refuses the target; pictures then make their own when they are taken.
+    bool WarmUp(int pictureWidth, int pictureHeight);
     /// Makes framebuffer `target` (0: the window's) of `width` x `height` pixels the one drawn into.
     static void BindOutput(GLuint target, int width, int height);
 
@@ -97,10 +108,7 @@ public:
     void SetShadowsAllowed(bool allowed) { shadowsAllowed = allowed; }
     /// Draws every colour that tells a choice (materials with a cue, colour swatches) in the
     /// colour-blind-safe palette instead of the game's own colours.
-    void SetSafePalette(bool on) {
-        safePalette = on;
-        sprites.SetSafePalette(on);
-    }
+    void SetSafePalette(bool on);
     bool IsSafePalette() const { return safePalette; }
     const RenderStats& Stats() const { return stats; }
     const std::vector<WorldLabel>& WorldLabels() const { return worldLabels; }
@@ -162,6 +170,11 @@ private:
     Mat4 lightViewProj;
     bool shadowReady = false, shadowsAllowed = true, safePalette = false;
     SpriteTextures sprites;
+    /// Where course pictures are drawn: made once, as course changes must not wait for the driver.
+    std::unique_ptr<GlFrameTarget> pictureTarget;
+    /// The picture target at `width` x `height` (made or remade), or nullptr when the driver refuses.
+    GlFrameTarget* PictureTarget(int width, int height);
+    void MakeCueSymbols();
     std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> meshes;
     /// Coarse versions by source mesh; a null entry for meshes without one.
     std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> coarseMeshes;
