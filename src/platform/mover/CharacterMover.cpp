@@ -133,8 +133,19 @@ constexpr btScalar kShapeReach = 0.005f;
 // Only sweeps that would find nothing are skipped, so every hit and its order stay as they were.
 // With `gathered`, the objects left to the narrow phase are listed there, in the order the walk
 // met them, instead of being swept against.
+//
+// With `nearby`, the broadphase's leaves that one walk gathered for the whole of a move (Move, see
+// there), a sweep whose box lies within theirs takes from that list the leaves its own walk would
+// meet, in the order it would meet them: the walk visits the tree depth first in a fixed order and
+// a leaf's every ancestor holds its box, so a smaller box meets a subset of the same leaves in the
+// same order.
+struct Nearby {
+    const std::vector<const btBroadphaseProxy*>* proxies;
+    btVector3 lo, hi;
+};
+
 void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from,
-               const btTransform& to, SweepCallback& cb,
+               const btTransform& to, SweepCallback& cb, const Nearby* nearby,
                std::vector<const btCollisionObject*>* gathered = nullptr) {
     btVector3 lo0, hi0, lo1, hi1;
     shape->getAabb(from, lo0, hi0);
@@ -223,7 +234,30 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         visit.midB = (visit.start.b + visit.end.b) * btScalar(0.5);
         visit.halfTravel = (to.getOrigin() - from.getOrigin()).length() * btScalar(0.5);
     }
+    if (nearby && lo0.x() >= nearby->lo.x() && lo0.y() >= nearby->lo.y() && lo0.z() >= nearby->lo.z() &&
+        hi0.x() <= nearby->hi.x() && hi0.y() <= nearby->hi.y() && hi0.z() <= nearby->hi.z()) {
+        // The physics world's broadphase is a btDbvtBroadphase: its proxies keep their tree leaf.
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo0, hi0);
+        for (const btBroadphaseProxy* p : *nearby->proxies)
+            if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, bounds)) visit.process(p);
+        return;
+    }
     world.getBroadphase()->aabbTest(lo0, hi0, visit);
+}
+
+// Every broadphase leaf whose box meets lo-hi, in the order of the tree's walk.
+void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  std::vector<const btBroadphaseProxy*>& out) {
+    struct Record : btBroadphaseAabbCallback {
+        std::vector<const btBroadphaseProxy*>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back(proxy);
+            return true;
+        }
+    } record;
+    record.out = &out;
+    out.clear();
+    world.getBroadphase()->aabbTest(lo, hi, record);
 }
 
 // The ground probe's answer worked out from a box instead of swept: a sphere of `radius` going
@@ -370,7 +404,8 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     cb.passMoving = pushing;
-    SweepTest(world->BulletWorld(), shape.get(), from, to, cb);
+    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
+    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * delta.Length();
     hit.point = ToVec3(cb.m_hitPointWorld);
@@ -441,11 +476,12 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     btCollisionWorld& world = PhysicsWorld::Current()->BulletWorld();
+    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
     if (!fromBoxes) {
-        SweepTest(world, probe.get(), from, to, cb);
+        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr);
     } else {
         candidates.clear();
-        SweepTest(world, probe.get(), from, to, cb, &candidates);
+        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
         float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
         int answer =
             FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance, floorRise, hit);
@@ -475,6 +511,19 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (Rigidbody* rb = body.Get(); rb && rb->isPenetrated) centre = Depenetrate(centre);
+    {
+        // Every sweep of the move stays within the steps' height and twice the displacement of
+        // where it starts; nothing moves in the broadphase until the body is synced below, so one
+        // walk of the tree serves them all.
+        btVector3 lo, hi;
+        shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
+        btScalar around = 2 * displacement.Length() + stepHeight + 0.05f;
+        btVector3 widen(around, around, around);
+        GatherNearby(PhysicsWorld::Current()->BulletWorld(), lo - widen, hi + widen, nearby);
+        nearbyLo = ToVec3(lo - widen);
+        nearbyHi = ToVec3(hi + widen);
+        hasNearby = true;
+    }
     float down = -Dot(displacement, up);
     if (down > 0) {
         // Sideways first, then straight down (the ground clamp, a fall): the drop needs only the
@@ -485,6 +534,7 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
     } else {
         centre = Slide(centre, displacement, contacts, canClimbSteps, canClimbSteepSlopes);
     }
+    hasNearby = false;
     GetTransform().Translate(centre - start);
     SyncBody();
     ApplyWeight(contacts);

@@ -32,6 +32,7 @@
 class btCapsuleShape;
 class btSphereShape;
 class btCollisionObject;
+struct btBroadphaseProxy;
 
 namespace scramble {
 
@@ -131,6 +132,10 @@ private:
     bool movedSinceStep = false;  // a controller moved it since the last physics step
     bool pushing = false;         // spending a push: its sweeps pass moving dynamic bodies
     std::vector<const btCollisionObject*> candidates;  // ProbeGround's objects within reach
+    // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
+    std::vector<const btBroadphaseProxy*> nearby;
+    Vec3 nearbyLo, nearbyHi;
+    bool hasNearby = false;
 };
 
 }  // namespace scramble
