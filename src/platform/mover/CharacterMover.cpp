@@ -423,10 +423,35 @@ bool CharacterMover::ProbeGround(const Vec3& centre, float distance, SweepHit& h
 }
 
 namespace {
-// ProbeGround's answer from the boxes within reach of its sweep, when they are all static boxes:
-// each is answered from its box (ProbeBox), and the nearest hit is the sweep's as long as no other
-// comes near enough to it that Bullet's estimates could put them the other way round. 1 for a hit,
-// 0 for none, -1 when the sweep has to tell.
+// Whether the sphere's sweep plainly misses the shape: it keeps kSure beyond touching all the way.
+// A contestant (a compound) by its parts; capsules and spheres by the distance of the sphere's path
+// to their axis, boxes by ProbeBox; anything else is not known to miss.
+bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btVector3& from, btScalar radius,
+                   const btVector3& travel) {
+    if (s->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!PlainlyMisses(compound->getChildShape(i), pose * compound->getChildTransform(i), from,
+                               radius, travel))
+                return false;
+        return true;
+    }
+    Rounded other;
+    if (RoundedOf(s, pose, other)) {
+        btScalar apart = radius + other.radius + kSure;
+        return SegmentDistance2(from, from + travel, other.a, other.b) >= apart * apart;
+    }
+    if (s->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    btScalar fraction;
+    btVector3 point, normal;
+    return ProbeBox(*static_cast<const btBoxShape*>(s), pose, from, radius, travel, fraction, point,
+                    normal) == BoxProbe::Miss;
+}
+
+// ProbeGround's answer from the objects within reach of its sweep, when they are static boxes or
+// plainly missed: each box is answered from its shape (ProbeBox), and the nearest hit is the
+// sweep's as long as no other comes near enough to it that Bullet's estimates could put them the
+// other way round. 1 for a hit, 0 for none, -1 when the sweep has to tell.
 int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
                     btScalar radius, const Vec3& up, float distance, float floorRise,
                     CharacterMover::SweepHit& hit) {
@@ -434,7 +459,14 @@ int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, con
     btScalar nearestFraction = 2, nextFraction = 2;
     btVector3 nearestPoint, nearestNormal;
     for (const btCollisionObject* o : candidates) {
-        if (!o->isStaticObject() || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
+        // Only a static box can be answered from its shape when it is hit: whoever stands on
+        // something that moves (a platform) is carried from the point where the sweep met it.
+        if (!o->isStaticObject() || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            if (PlainlyMisses(o->getCollisionShape(), o->getWorldTransform(), from, radius,
+                              ToBt(-up * distance)))
+                continue;
+            return -1;
+        }
         btScalar fraction;
         btVector3 point, normal;
         BoxProbe answer =
