@@ -89,10 +89,11 @@ public:
     /// The same as Sweep(centre, -up x distance, hit), cheaper: the probe for ground.
     bool SweepDown(const Vec3& centre, float distance, SweepHit& hit);
     /// Whether SweepDown(centre, distance, hit) finds something, what and whether it is floor,
-    /// cheaper still where a static box is all there is below: there the hit is worked out from the
-    /// box, its distance, point and normal exact rather than Bullet's estimates (within a few
-    /// thousandths of them), and nothing is swept. The probe for ground, which goes by whether and
-    /// what it finds.
+    /// cheaper still where static boxes are all there is below besides what the sweep plainly
+    /// misses: the hit is worked out from the boxes, its distance, point and normal exact rather
+    /// than Bullet's estimates (within a few thousandths of them), and nothing is swept. Anything
+    /// less clear (an edge, a touch, a face at the floor angle, a moving floor) is swept as ever.
+    /// The probe for ground, which goes by whether and what it finds.
     bool ProbeGround(const Vec3& centre, float distance, SweepHit& hit);
 
     void DriveStep(Rigidbody& body, float dt) override;
