@@ -13,6 +13,9 @@
 //                         settles onto it, two sweeps apiece
 //   BM_BulletStep/N       the same with the movers off: Bullet's own cost of the scene (the
 //                         contestants' sensors, pairs and events), the floor under everything else
+//   .../iterations:2400   BM_Frame and BM_StepOnly over a fixed 2400 frames, about a lap of the course:
+//                         the same frames in every run, for instruction counts (callgrind), which
+//                         the timed runs cannot give since their length follows the clock
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,6 +40,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLength = 200, kWidth = 20;
+// Frames for a runner at 5 units a second to get about from the start line to the end of the corridor.
+constexpr int kLap = 2400;
 
 using Clock = std::chrono::steady_clock;
 
@@ -192,6 +197,7 @@ void BM_Frame(benchmark::State& state) {
     Report(state, course, events0);
 }
 BENCHMARK(BM_Frame)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Frame)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(kLap);
 
 void BM_FrameParts(benchmark::State& state) {
     Course course(int(state.range(0)));
@@ -227,6 +233,7 @@ void BM_StepOnly(benchmark::State& state) {
     Report(state, course, events0);
 }
 BENCHMARK(BM_StepOnly)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_StepOnly)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(kLap);
 
 void BM_BulletStep(benchmark::State& state) {
     Course course(int(state.range(0)));

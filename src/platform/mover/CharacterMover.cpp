@@ -131,8 +131,22 @@ constexpr btScalar kShapeReach = 0.005f;
 //  - a box (turned, such as a see-saw or a rotating bar) that the swept volume misses in the box's
 //    own frame, where the box is exact and the world box around a turned one is not.
 // Only sweeps that would find nothing are skipped, so every hit and its order stay as they were.
+// With `gathered`, the objects left to the narrow phase are listed there, in the order the walk
+// met them, instead of being swept against.
+//
+// With `nearby`, the broadphase's leaves that one walk gathered for the whole of a move (Move, see
+// there), a sweep whose box lies within theirs takes from that list the leaves its own walk would
+// meet, in the order it would meet them: the walk visits the tree depth first in a fixed order and
+// a leaf's every ancestor holds its box, so a smaller box meets a subset of the same leaves in the
+// same order.
+struct Nearby {
+    const std::vector<const btBroadphaseProxy*>* proxies;
+    btVector3 lo, hi;
+};
+
 void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from,
-               const btTransform& to, SweepCallback& cb) {
+               const btTransform& to, SweepCallback& cb, const Nearby* nearby,
+               std::vector<const btCollisionObject*>* gathered = nullptr) {
     btVector3 lo0, hi0, lo1, hi1;
     shape->getAabb(from, lo0, hi0);
     shape->getAabb(to, lo1, hi1);
@@ -143,6 +157,7 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         const btTransform* from;
         const btTransform* to;
         SweepCallback* cb;
+        std::vector<const btCollisionObject*>* gathered;
         btVector3 lo, hi;  // the swept box, widened by kSweepReach
         // The caster as a rounded segment at the start and at the end of a sweep that does not
         // turn (every sweep of the mover); without one, only the boxes are compared.
@@ -195,6 +210,10 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
             if (!WithinReach(o->getCollisionShape(), o->getWorldTransform())) return true;
+            if (gathered) {
+                gathered->push_back(o);
+                return true;
+            }
             btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(),
                                                 o->getWorldTransform(), *cb, 0);
             return true;
@@ -204,6 +223,7 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
     visit.from = &from;
     visit.to = &to;
     visit.cb = &cb;
+    visit.gathered = gathered;
     btVector3 reach(kSweepReach, kSweepReach, kSweepReach);
     visit.lo = lo0 - reach;
     visit.hi = hi0 + reach;
@@ -214,7 +234,89 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         visit.midB = (visit.start.b + visit.end.b) * btScalar(0.5);
         visit.halfTravel = (to.getOrigin() - from.getOrigin()).length() * btScalar(0.5);
     }
+    if (nearby && lo0.x() >= nearby->lo.x() && lo0.y() >= nearby->lo.y() && lo0.z() >= nearby->lo.z() &&
+        hi0.x() <= nearby->hi.x() && hi0.y() <= nearby->hi.y() && hi0.z() <= nearby->hi.z()) {
+        // The physics world's broadphase is a btDbvtBroadphase: its proxies keep their tree leaf.
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo0, hi0);
+        for (const btBroadphaseProxy* p : *nearby->proxies)
+            if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, bounds)) visit.process(p);
+        return;
+    }
     world.getBroadphase()->aabbTest(lo0, hi0, visit);
+}
+
+// Every broadphase leaf whose box meets lo-hi, in the order of the tree's walk.
+void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  std::vector<const btBroadphaseProxy*>& out) {
+    struct Record : btBroadphaseAabbCallback {
+        std::vector<const btBroadphaseProxy*>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back(proxy);
+            return true;
+        }
+    } record;
+    record.out = &out;
+    out.clear();
+    world.getBroadphase()->aabbTest(lo, hi, record);
+}
+
+// The ground probe's answer worked out from a box instead of swept: a sphere of `radius` going
+// from `from` along `travel` (world units) against a box collision object at `pose`. Answered only
+// where Bullet's sweep cannot come out otherwise: the sphere's centre stays over the flat part of
+// one face all the way (clear of the rounded edges by kFaceInset), so that its gap to the box is
+// its height above that face's plane; it starts clear of the face (a sweep that starts touching or
+// inside a surface goes by Bullet's rules for that), and either reaches the face clearly before the
+// end or clearly never does. Bullet's sweep stops within a thousandth of the surface it reaches,
+// so kSure keeps three. Anything else is Unsure and left to the sweep.
+enum class BoxProbe { Hit, Miss, Unsure };
+constexpr btScalar kSure = 0.003f;
+constexpr btScalar kFaceInset = 0.01f;
+
+BoxProbe ProbeBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, btScalar radius,
+                  const btVector3& travel, btScalar& fraction, btVector3& point, btVector3& normal) {
+    btVector3 half = box.getHalfExtentsWithoutMargin();
+    btVector3 c = pose.invXform(from);
+    btVector3 d = pose.getBasis().transpose() * travel;  // the travel in the box's frame
+    btVector3 end = c + d;
+    btScalar reach = box.getMargin() + radius + kSure;
+    // Clear of the box all the way: the box around the centre's path is that far from the core.
+    btVector3 lo = c, hi = c;
+    lo.setMin(end);
+    hi.setMax(end);
+    btVector3 apart = (lo - half);
+    apart.setMax(-half - hi);
+    apart.setMax(btVector3(0, 0, 0));
+    if (apart.length2() >= reach * reach) return BoxProbe::Miss;
+    // The face whose flat part the centre stays over: the one axis on which it lies beyond the
+    // box's core, on the same side at both ends; on the other two, within the core by the inset.
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        bool out = std::fabs(c[i]) > half[i];
+        if (!out) {
+            if (std::fabs(c[i]) > half[i] - kFaceInset || std::fabs(end[i]) > half[i] - kFaceInset)
+                return BoxProbe::Unsure;
+            continue;
+        }
+        if (axis >= 0) return BoxProbe::Unsure;  // over an edge or a corner
+        axis = i;
+    }
+    if (axis < 0) return BoxProbe::Unsure;  // the centre inside the core
+    btScalar side = c[axis] > 0 ? 1 : -1;
+    btScalar gap = side * c[axis] - half[axis] - box.getMargin() - radius;
+    btScalar gapAtEnd = side * end[axis] - half[axis] - box.getMargin() - radius;
+    if (gap < kSure) return BoxProbe::Unsure;
+    if (gapAtEnd >= kSure) return BoxProbe::Miss;
+    if (gapAtEnd > -kSure) return BoxProbe::Unsure;
+    // The centre crosses to the other side of the face's plane only if the face region still holds
+    // it there; the plane is met well before.
+    fraction = gap / (gap - gapAtEnd);
+    btVector3 local = c + d * fraction;
+    local[axis] = side * (half[axis] + box.getMargin());
+    point = pose * local;
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    normal = pose.getBasis() * n;
+    return BoxProbe::Hit;
 }
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
@@ -302,7 +404,8 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     cb.passMoving = pushing;
-    SweepTest(world->BulletWorld(), shape.get(), from, to, cb);
+    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
+    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * delta.Length();
     hit.point = ToVec3(cb.m_hitPointWorld);
@@ -312,18 +415,115 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
 }
 
 bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit) {
+    return Down(centre, distance, hit, false);
+}
+
+bool CharacterMover::ProbeGround(const Vec3& centre, float distance, SweepHit& hit) {
+    return Down(centre, distance, hit, true);
+}
+
+namespace {
+// Whether the sphere's sweep plainly misses the shape: it keeps kSure beyond touching all the way.
+// A contestant (a compound) by its parts; capsules and spheres by the distance of the sphere's path
+// to their axis, boxes by ProbeBox; anything else is not known to miss.
+bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btVector3& from, btScalar radius,
+                   const btVector3& travel) {
+    if (s->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!PlainlyMisses(compound->getChildShape(i), pose * compound->getChildTransform(i), from,
+                               radius, travel))
+                return false;
+        return true;
+    }
+    Rounded other;
+    if (RoundedOf(s, pose, other)) {
+        btScalar apart = radius + other.radius + kSure;
+        return SegmentDistance2(from, from + travel, other.a, other.b) >= apart * apart;
+    }
+    if (s->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    btScalar fraction;
+    btVector3 point, normal;
+    return ProbeBox(*static_cast<const btBoxShape*>(s), pose, from, radius, travel, fraction, point,
+                    normal) == BoxProbe::Miss;
+}
+
+// ProbeGround's answer from the objects within reach of its sweep, when they are static boxes or
+// plainly missed: each box is answered from its shape (ProbeBox), and the nearest hit is the
+// sweep's as long as no other comes near enough to it that Bullet's estimates could put them the
+// other way round. 1 for a hit, 0 for none, -1 when the sweep has to tell.
+int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
+                    btScalar radius, const Vec3& up, float distance, float floorRise,
+                    CharacterMover::SweepHit& hit) {
+    const btCollisionObject* nearest = nullptr;
+    btScalar nearestFraction = 2, nextFraction = 2;
+    btVector3 nearestPoint, nearestNormal;
+    for (const btCollisionObject* o : candidates) {
+        // Only a static box can be answered from its shape when it is hit: whoever stands on
+        // something that moves (a platform) is carried from the point where the sweep met it.
+        if (!o->isStaticObject() || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            if (PlainlyMisses(o->getCollisionShape(), o->getWorldTransform(), from, radius,
+                              ToBt(-up * distance)))
+                continue;
+            return -1;
+        }
+        btScalar fraction;
+        btVector3 point, normal;
+        BoxProbe answer =
+            ProbeBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from,
+                     radius, ToBt(-up * distance), fraction, point, normal);
+        if (answer == BoxProbe::Miss) continue;
+        // A face at about the floor angle might be walkable by Bullet's normal and not by the box's,
+        // or the other way round.
+        if (answer == BoxProbe::Unsure || std::fabs(Dot(ToVec3(normal), up) - floorRise) < 0.01f) return -1;
+        if (fraction < nearestFraction) {
+            nextFraction = nearestFraction;
+            nearestFraction = fraction;
+            nearest = o;
+            nearestPoint = point;
+            nearestNormal = normal;
+        } else {
+            nextFraction = std::min(nextFraction, fraction);
+        }
+    }
+    if (!nearest) return 0;
+    if ((nextFraction - nearestFraction) * distance < 2 * kSure) return -1;
+    hit.distance = float(nearestFraction) * distance;
+    hit.point = ToVec3(nearestPoint);
+    hit.normal = ToVec3(nearestNormal);
+    hit.collider = PhysicsWorld::ColliderOf(nearest, -1);
+    return 1;
+}
+}  // namespace
+
+bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes) {
     if (distance <= 0) return false;
     // Straight down only the lower cap can meet anything first, so a sphere in its place finds the
     // same hit as the whole capsule, at about half the price of the capsule's support mapping.
     // Walls merely touching the capsule's side are not reported, which is what a probe for ground
     // wants anyway.
     Vec3 bottom = centre - up * std::max(0.0f, shapeHeight * 0.5f - shapeRadius);
-    Vec3 delta = -up * distance;
     btTransform from(btQuaternion::getIdentity(), ToBt(bottom)),
-        to(btQuaternion::getIdentity(), ToBt(bottom + delta));
+        to(btQuaternion::getIdentity(), ToBt(bottom - up * distance));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    SweepTest(PhysicsWorld::Current()->BulletWorld(), probe.get(), from, to, cb);
+    btCollisionWorld& world = PhysicsWorld::Current()->BulletWorld();
+    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
+    if (!fromBoxes) {
+        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr);
+    } else {
+        candidates.clear();
+        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+        float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
+        int answer =
+            FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance, floorRise, hit);
+        if (answer >= 0) return answer == 1;
+        for (const btCollisionObject* o : candidates) {
+            if (cb.m_closestHitFraction == btScalar(0)) break;
+            btCollisionWorld::objectQuerySingle(probe.get(), from, to, const_cast<btCollisionObject*>(o),
+                                                o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+        }
+    }
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * distance;
     hit.point = ToVec3(cb.m_hitPointWorld);
@@ -343,6 +543,19 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (Rigidbody* rb = body.Get(); rb && rb->isPenetrated) centre = Depenetrate(centre);
+    {
+        // Every sweep of the move stays within the steps' height and twice the displacement of
+        // where it starts; nothing moves in the broadphase until the body is synced below, so one
+        // walk of the tree serves them all.
+        btVector3 lo, hi;
+        shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
+        btScalar around = 2 * displacement.Length() + stepHeight + 0.05f;
+        btVector3 widen(around, around, around);
+        GatherNearby(PhysicsWorld::Current()->BulletWorld(), lo - widen, hi + widen, nearby);
+        nearbyLo = ToVec3(lo - widen);
+        nearbyHi = ToVec3(hi + widen);
+        hasNearby = true;
+    }
     float down = -Dot(displacement, up);
     if (down > 0) {
         // Sideways first, then straight down (the ground clamp, a fall): the drop needs only the
@@ -353,6 +566,7 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
     } else {
         centre = Slide(centre, displacement, contacts, canClimbSteps, canClimbSteepSlopes);
     }
+    hasNearby = false;
     GetTransform().Translate(centre - start);
     SyncBody();
     ApplyWeight(contacts);

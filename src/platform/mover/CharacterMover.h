@@ -32,6 +32,7 @@
 class btCapsuleShape;
 class btSphereShape;
 class btCollisionObject;
+struct btBroadphaseProxy;
 
 namespace scramble {
 
@@ -87,6 +88,13 @@ public:
     bool Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
     /// The same as Sweep(centre, -up x distance, hit), cheaper: the probe for ground.
     bool SweepDown(const Vec3& centre, float distance, SweepHit& hit);
+    /// Whether SweepDown(centre, distance, hit) finds something, what and whether it is floor,
+    /// cheaper still where static boxes are all there is below besides what the sweep plainly
+    /// misses: the hit is worked out from the boxes, its distance, point and normal exact rather
+    /// than Bullet's estimates (within a few thousandths of them), and nothing is swept. Anything
+    /// less clear (an edge, a touch, a face at the floor angle, a moving floor) is swept as ever.
+    /// The probe for ground, which goes by whether and what it finds.
+    bool ProbeGround(const Vec3& centre, float distance, SweepHit& hit);
 
     void DriveStep(Rigidbody& body, float dt) override;
     /// Brings the rigid body's collision pose up to the transform at once (Move and the push do
@@ -107,6 +115,8 @@ private:
     bool TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts);
     Vec3 Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts);
     Vec3 Depenetrate(Vec3 centre);
+    /// SweepDown, or with fromBoxes ProbeGround.
+    bool Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes);
     bool FloorBelow(const Vec3& centre);
     bool FloorBelow(const Vec3& centre, SweepHit& hit);
     bool RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal);
@@ -122,6 +132,11 @@ private:
     std::vector<MoveContact> pushContacts;
     bool movedSinceStep = false;  // a controller moved it since the last physics step
     bool pushing = false;         // spending a push: its sweeps pass moving dynamic bodies
+    std::vector<const btCollisionObject*> candidates;  // ProbeGround's objects within reach
+    // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
+    std::vector<const btBroadphaseProxy*> nearby;
+    Vec3 nearbyLo, nearbyHi;
+    bool hasNearby = false;
 };
 
 }  // namespace scramble

@@ -20,7 +20,11 @@ bool GroundDetector::DetectGround(GroundInfo& info) {
     // Without the log a probe as long as the tolerance gives the same answer and meets fewer objects.
     float probe = getLog ? counts + kLogProbe : counts;
     CharacterMover::SweepHit hit;
-    if (!m->SweepDown(m->CapsuleCentre(), probe, hit)) {
+    // The log's longer probe weighs the distance found against the tolerance, which wants the
+    // sweep's own figure; without it, whether and what the probe finds is all that counts.
+    bool found = getLog ? m->SweepDown(m->CapsuleCentre(), probe, hit)
+                        : m->ProbeGround(m->CapsuleCentre(), probe, hit);
+    if (!found) {
         if (getLog) Log::Write("NOT DETECTED");
         return false;
     }

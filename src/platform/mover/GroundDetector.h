@@ -17,7 +17,8 @@ public:
     bool getLog = false;
 
     /// True when a solid surface lies within the tolerance below the capsule; fills `info` then.
-    /// info.isOnFloor tells whether it is walkable for the mover on the same object.
+    /// info.isOnFloor tells whether it is walkable for the mover on the same object. On a static
+    /// box the point and normal are the box's own (CharacterMover::ProbeGround).
     bool DetectGround(GroundInfo& info);
 
     static void Register(ComponentRegistry& registry);

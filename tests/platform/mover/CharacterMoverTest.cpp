@@ -420,5 +420,73 @@ INSTANTIATE_TEST_SUITE_P(Rows, SweepReachTest,
                                            ReachCase{"TiltedBoxProbe", ReachCase::Box, true, {30, 45, 10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The probe for ground answers from the box itself where static boxes are all there is below. It
+// must find what Bullet's sweep finds: across a scan of floors from under the capsule to off its
+// side, and from just touching its feet to out of the probe's reach, the same collider, the same
+// walkable or not, and the hit within a few thousandths of the sweep's.
+struct GroundProbeCase {
+    const char* name;
+    Vec3 turn;          // the floor's, degrees
+    bool step = false;  // a second box beside the floor, a little higher, overlapping it
+    enum Floor { StaticBox, Platform, Contestant } floor = StaticBox;
+};
+
+class GroundProbeTest : public CharacterMoverTest, public ::testing::WithParamInterface<GroundProbeCase> {};
+
+TEST_P(GroundProbeTest, FindsWhatTheSweepFindsAcrossFloorsNearAndFar) {
+    const GroundProbeCase& c = GetParam();
+    CharacterMover& m = CreateMover({0, 0, 0});
+    m.canMove = false;
+    CharacterMover* other =
+        c.floor == GroundProbeCase::Contestant ? &CreateMover({0, -5, 0}, "Other") : nullptr;
+    Transform& floor =
+        other ? other->GetTransform()
+              : CreateStaticBox("Floor", {}, {1, 0.8f, 1.4f}, Quat::Euler(c.turn)).GetTransform();
+    if (other) other->canMove = false;
+    if (c.floor == GroundProbeCase::Platform) floor.Object().AddComponent<Rigidbody>().isKinematic = true;
+    Transform* step = c.step ? &CreateStaticBox("Step", {}, {0.6f, 0.8f, 1.4f}).GetTransform() : nullptr;
+    ASSERT_TRUE(m.Prepare());
+    float r, h;
+    m.Object().GetComponent<CapsuleCollider>()->WorldSize(r, h);
+    Vec3 centre = m.CapsuleCentre();
+    const float probe = 0.06f;
+    int hits = 0, misses = 0;
+    for (float across = -0.9f; across <= 0.9f; across += 0.03f)
+        for (float gap = -0.01f; gap <= 0.1f; gap += 0.004f) {
+            floor.SetPosition({across, other ? -gap - h : -gap - 0.4f, 0.1f});
+            if (step) step->SetPosition({across + 0.5f, -gap - 0.4f + 0.02f, 0});
+            Frame();
+            if (other) other->SyncBody();
+            ASSERT_TRUE(m.Prepare());
+            CharacterMover::SweepHit swept, probed;
+            bool found = m.SweepDown(centre, probe, swept);
+            ASSERT_EQ(m.ProbeGround(centre, probe, probed), found) << "across " << across << " gap " << gap;
+            if (!found) {
+                ++misses;
+                continue;
+            }
+            ++hits;
+            EXPECT_EQ(probed.collider, swept.collider) << "across " << across << " gap " << gap;
+            EXPECT_EQ(m.IsFloor(probed.normal), m.IsFloor(swept.normal))
+                << "across " << across << " gap " << gap;
+            EXPECT_NEAR(probed.distance, swept.distance, 0.003f) << "across " << across << " gap " << gap;
+            EXPECT_LT((probed.point - swept.point).Length(), 0.005f) << "across " << across << " gap " << gap;
+            EXPECT_LT((probed.normal - swept.normal).Length(), 0.01f)
+                << "across " << across << " gap " << gap;
+        }
+    EXPECT_GT(hits, 50) << "the scan has the floor under the feet";
+    EXPECT_GT(misses, 50) << "the scan has it out of reach";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GroundProbeTest,
+    ::testing::Values(GroundProbeCase{"Level", {0, 0, 0}}, GroundProbeCase{"Turned", {0, 35, 0}},
+                      GroundProbeCase{"Tilted", {12, 30, 8}}, GroundProbeCase{"AtTheFloorAngle", {0, 0, 45}},
+                      GroundProbeCase{"Steep", {0, 0, 60}}, GroundProbeCase{"UpsideDown", {180, 0, 0}},
+                      GroundProbeCase{"BesideAStep", {0, 0, 0}, true},
+                      GroundProbeCase{"OnAPlatform", {0, 20, 0}, false, GroundProbeCase::Platform},
+                      GroundProbeCase{"OnAnotherContestant", {}, false, GroundProbeCase::Contestant}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace scramble::testing
