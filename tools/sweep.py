@@ -33,11 +33,13 @@ import argparse
 import concurrent.futures
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 STUCK = 4
@@ -264,10 +266,15 @@ def main(argv=None):
 
     players = ("idle", "auto") if args.player == "both" else (args.player,)
     seeds = range(args.first_seed, args.first_seed + args.seeds)
+    # The idle player's round 1 runs are the longest (the field is largest and it stands until the
+    # timer or the quota ends the round), and they start first: a pool of this many short runs then
+    # ends within about one run of the ideal order, so there is nothing to gain from sorting them.
+    runs = [(player, rnd, name, seed) for player in players for rnd, name, _ in stages for seed in seeds]
     results = {}
+    started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         jobs = {pool.submit(play, scramble, args.assets, player, name, rnd, seed, args.logs):
-                (player, rnd, name, seed) for player in players for rnd, name, _ in stages for seed in seeds}
+                (player, rnd, name, seed) for player, rnd, name, seed in runs}
         for i, job in enumerate(concurrent.futures.as_completed(jobs), 1):
             player, rnd, name, seed = jobs[job]
             status, record = job.result()
@@ -276,6 +283,13 @@ def main(argv=None):
                 print("\r%d / %d runs" % (i, len(jobs)), end="", file=sys.stderr, flush=True)
     if sys.stderr.isatty():
         print(file=sys.stderr)
+    # Every child has been waited for, so their processor time is all in: the quiet machine's wall
+    # time is about this total over the cores, whatever else shared the machine during the sweep.
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    wall = time.monotonic() - started
+    cpu = children.ru_utime + children.ru_stime
+    print("sweep: %d runs in %.0f s on the clock at -j %d, %.0f s of processor time (%.1f s a run)" % (
+        len(jobs), wall, args.jobs, cpu, cpu / len(jobs)), file=sys.stderr)
 
     print("%-20s %2s %-4s %-4s %5s %5s %5s %5s %7s %7s %6s %6s %6s %4s %6s %6s %6s  verdict" % (
         "stage", "r", "kind", "who", "quota", "own", "other", "stuck", "median", "max", "timer", "first",

@@ -1,11 +1,10 @@
 #include "app/GameApp.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "app/BuildInfo.h"
 #include "app/ReplayRecorder.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReplayTape.h"
 #include "platform/input/Input.h"
@@ -120,14 +119,6 @@ Expected<bool> GameApp::Boot() {
     return true;
 }
 
-namespace {
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
-              : std::string();
-}
-}  // namespace
-
 Expected<bool> GameApp::StartGame() {
     if (options.recordReplay) {
         ReplayHeader header;
@@ -154,7 +145,7 @@ Expected<bool> GameApp::StartGame() {
             options.dataDir.empty() ? PreferenceStore::DefaultDataDir() : options.dataDir;
         if (auto* preferences = engine->GetSystem<Preferences>();
             preferences && preferences->store.IsPersistent())
-            header.preferences = FileBytes(preferences->store.FilePath());
+            header.preferences = FileBytes(preferences->store.FilePath()).value_or(std::string());
         auto started = ReplayRecorder::Start(*engine, std::move(header), AssetsDir(), dataDir / "replays");
         if (started)
             recorder = &engine->AddSystem(std::move(started.Value()));

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/core/FileBytes.h"
+
 namespace scramble {
 
 namespace {
@@ -352,9 +354,9 @@ Expected<Replay> ParseReplay(const std::string& bytes) {
 }
 
 Expected<Replay> ReadReplay(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{"cannot read the replay '" + file.string() + "'"};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = FileBytes(file);
+    if (!read) return Error{"cannot read the replay '" + file.string() + "'"};
+    const std::string& bytes = *read;
     auto replay = ParseReplay(bytes);
     if (!replay) return Error{"'" + file.string() + "': " + replay.Message()};
     return replay;
@@ -374,9 +376,7 @@ uint64_t AssetsHash(const std::filesystem::path& assetsDir) {
     for (const auto& file : files) {
         mix(file.lexically_relative(assetsDir).generic_string());
         mix(std::string_view("\0", 1));
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        mix(bytes);
+        mix(FileBytes(file).value_or(std::string()));
     }
     return h;
 }

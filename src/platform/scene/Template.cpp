@@ -1,8 +1,9 @@
 #include "platform/scene/Template.h"
 
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <unordered_map>
 
+#include "platform/core/FileBytes.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +19,38 @@ const std::set<std::string, std::less<>> kDataFolders = {"Materials", "Sprites",
 
 std::string ObjectMsg(const std::string& file, const std::string& path) {
     return file + ": object '" + path + "'";
+}
+
+// Parsed files by their text, for the whole process: engines made one after another (a replay that
+// starts again, the menu after a replay, benchmarks, tests) parse each file once. Keyed by the text
+// itself, so an edited file is parsed afresh; the documents are never changed once parsed. The cap
+// keeps a process that parses many different texts (a fuzzer) from growing without end: past it the
+// cache starts again.
+class ParsedFiles {
+public:
+    std::shared_ptr<const Json> Parse(std::string text) {
+        std::lock_guard lock(mutex);
+        if (auto it = documents.find(text); it != documents.end()) return it->second;
+        auto doc = std::make_shared<const Json>(Json::parse(text));  // throws on bad JSON, keeps nothing
+        if (bytes + text.size() > kCapBytes) {
+            documents.clear();
+            bytes = 0;
+        }
+        bytes += text.size();
+        documents.emplace(std::move(text), doc);
+        return doc;
+    }
+
+private:
+    static constexpr size_t kCapBytes = size_t(32) << 20;
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const Json>> documents;
+    size_t bytes = 0;
+};
+
+ParsedFiles& TheParsedFiles() {
+    static ParsedFiles* files = new ParsedFiles;  // never destroyed: templates may outlive main
+    return *files;
 }
 
 bool ReadVec(const Json& obj, const char* key, Vec3& out, const std::string& where, std::string& error) {
@@ -122,13 +155,11 @@ Expected<const Template*> TemplateLibrary::Load(std::string_view resourcePath) {
 
 Expected<std::shared_ptr<Template>> TemplateLibrary::Parse(const std::string& resourcePath) {
     std::string file = "assets/" + resourcePath + ".json";
-    std::ifstream in(assetsDir / (resourcePath + ".json"), std::ios::binary);
-    if (!in) return Error{file + ": no such template under " + assetsDir.string()};
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = std::make_shared<Json>();
+    auto text = FileBytes(assetsDir / (resourcePath + ".json"));
+    if (!text) return Error{file + ": no such template under " + assetsDir.string()};
+    std::shared_ptr<const Json> doc;
     try {
-        *doc = Json::parse(text.str());
+        doc = TheParsedFiles().Parse(std::move(*text));
     } catch (const Json::exception& e) {
         // Also a number past the range of a double (1e400), which the parser refuses as out of range.
         return Error{file + ": not valid JSON (" + e.what() + ")"};
@@ -323,15 +354,17 @@ bool TemplateLibrary::Validate(Template& t, std::string& error) {
                 };
                 for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
                     if (it.key() == "type" || it.key() == "enabled") continue;
-                    std::string where = ObjectMsg(layer.file, node.path) + ", component '" +
-                                        entry.kind->name + "', field '" + it.key() + "'";
+                    auto where = [&] {
+                        return ObjectMsg(layer.file, node.path) + ", component '" + entry.kind->name +
+                               "', field '" + it.key() + "'";
+                    };
                     const FieldInfo* field = entry.kind->FindField(it.key());
                     if (!field) {
-                        error = where + ": no such field";
+                        error = where() + ": no such field";
                         return false;
                     }
                     if (!field->decode(*scratch, it.value(), ctx)) {
-                        error = where + ": " + ctx.error;
+                        error = where() + ": " + ctx.error;
                         return false;
                     }
                 }

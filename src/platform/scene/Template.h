@@ -72,7 +72,7 @@ private:
     friend class TemplateLibrary;
     std::string resourcePath;
     std::vector<Node> nodes;
-    std::vector<std::shared_ptr<Json>> documents;  // keep every parsed file that fields point into
+    std::vector<std::shared_ptr<const Json>> documents;  // keep every parsed file that fields point into
 };
 
 /// A reference to a template, authored as its resource path.

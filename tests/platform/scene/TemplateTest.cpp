@@ -205,6 +205,27 @@ TEST_F(TemplateTest, APrefabThatCopiesItselfIsRefused) {
     EXPECT_NE(loaded.Message().find("cycle"), std::string::npos);
 }
 
+// Parsed files are shared by every library of the process; a file edited in between (here to a text
+// of the same length) must still be read as it now stands, and two files with the same text must
+// still be two templates.
+TEST_F(TemplateTest, ALibraryReadsFilesAsTheyNowStand) {
+    Write("Thing", R"({"components": [{"type": "Gadget", "count": 1}]})");
+    ASSERT_TRUE(Load("Thing").Ok());
+    EXPECT_EQ(*Load("Thing").Value()->RootValue("Gadget", "count"), 1);
+
+    Write("Thing", R"({"components": [{"type": "Gadget", "count": 2}]})");
+    Write("Twin", R"({"components": [{"type": "Gadget", "count": 2}]})");
+    TemplateLibrary fresh(dir.Path());
+    auto thing = fresh.Load("Thing");
+    auto twin = fresh.Load("Twin");
+    ASSERT_TRUE(thing.Ok() && twin.Ok());
+    EXPECT_EQ(*thing.Value()->RootValue("Gadget", "count"), 2);
+    EXPECT_EQ(thing.Value()->Nodes().front().name, "Thing");
+    EXPECT_EQ(twin.Value()->Nodes().front().name, "Twin");
+    engine->Templates().ClearCache();
+    EXPECT_EQ(*Load("Thing").Value()->RootValue("Gadget", "count"), 2);
+}
+
 TEST_F(TemplateTest, InactiveObjectsWakeOnlyWhenShown) {
     Write("Panel", R"({"active": false, "components": [{"type": "Gadget"}]})");
     auto made = engine->Templates().Instantiate("Panel");
