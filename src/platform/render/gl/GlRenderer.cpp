@@ -6,8 +6,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <typeinfo>
@@ -516,9 +514,6 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         item.data.params[0] = !mat || mat->lit ? 1.0f : 0.0f;
         item.data.params[1] = mat ? mat->emission : 0;
         item.data.params[2] = pictured ? 1.0f : cue ? 3.0f : 0.0f;
-        if (cue && std::getenv("DBG_CUE"))
-            fprintf(stderr, "CUE %s %s %.2f %.2f %.2f\n", object.name.c_str(), std::string(cue->word).c_str(),
-                    world.m[12], world.m[13], world.m[14]);
         item.data.params[3] = 1 - std::clamp(renderer->fade, 0.0f, 1.0f);
         const Mesh& mesh = *holder->mesh.mesh;
         Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
