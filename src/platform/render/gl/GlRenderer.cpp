@@ -42,8 +42,10 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vParams;
+// The same at every corner of an instance: not interpolated, which spares a software rasteriser
+// the set-up and the per-pixel interpolation of eight values.
+flat out vec4 vColor;
+flat out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vShadow;
@@ -72,8 +74,8 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vShadow;
