@@ -672,8 +672,14 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
 // ---- 6. Sky. ----
 
 void GlRenderer::DrawSky(const CameraView& view, const Color& horizon) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn on the far plane after the world, so that only the pixels the world left empty (their
+    // depth still the cleared far plane) pay for the gradient: on a software rasteriser every
+    // shaded pixel counts, and a course covers most of the view. The big triangle turns the other
+    // way from the world's front faces, and the shadow pass leaves culling on.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     skyShader.Use();
     SetVec3(skyShader.Uniform("uForward"), view.forward);
     SetVec3(skyShader.Uniform("uRight"), view.right);
@@ -686,19 +692,14 @@ void GlRenderer::DrawSky(const CameraView& view, const Color& horizon) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 // ---- 7. Frames. ----
 
-void GlRenderer::DrawView(const CameraView& view, bool clearColor, bool drawShadows) {
-    if (clearColor) {
-        glClearColor(view.clear.r, view.clear.g, view.clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawSky(view, view.clear);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
+void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows) {
+    // The first camera's sky covers every pixel its world leaves, so only depth is cleared.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -727,6 +728,7 @@ void GlRenderer::DrawView(const CameraView& view, bool clearColor, bool drawShad
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     DrawItems(view, false, view.viewProj);
+    if (withSky) DrawSky(view, view.clear);
 }
 
 void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {
