@@ -4,9 +4,15 @@
 //
 // Run it under Xvfb with Mesa's software renderer (the label names the renderer):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/<dir>/bench/platform/render/render_bench
-// Budgets: at least 30 frames per second there; game_ms (what the processor spends on the game's own
-// frame plus handing the frame to the driver, without waiting for drawing to finish) at most 4 ms;
-// peak_MB (the process's peak resident memory, the whole windowed game) at most 300.
+// Budgets, on a quiet machine: at least 50 frames per second there; game_ms (what the processor
+// spends on the game's own frame plus handing the frame to the driver, without waiting for drawing to
+// finish) at most 2 ms; frame pacing: no frame of the steady race over 2.5 times the median
+// (max_over_median); peak_MB (the process's peak resident memory, the whole windowed game) at most 300.
+//
+// The window draws every frame of the count-down before the race, so by then the driver has compiled
+// its shader variants and the interface has painted its pictures: the last half second before the
+// measured five is drawn here the same way and not counted. Without it the first measured frame
+// pays for all of that (three times the median) and stands for no frame the player sees.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -55,6 +61,9 @@ double PeakResidentMegabytes() {
     return 0;
 }
 
+/// Seconds of the race drawn before the measured frames.
+constexpr double kWarmUpSeconds = 0.5;
+
 void BM_RenderedRaceFrame(benchmark::State& state) {
     Log::SetEcho(false);
     testing::TempDir data;
@@ -72,7 +81,7 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     if (!runner.Open(config, false, error)) return state.SkipWithError(error.c_str());
     ScreenDirector director(runner.GetEngine());
     runner.GetEngine().Frame(ScreenDirector::kFrameTime);
-    if (!director.UseOnlyStage("WobblyHeights").Ok() || !director.ReachStageMoment(3).Ok())
+    if (!director.UseOnlyStage("WobblyHeights").Ok() || !director.ReachStageMoment(3 - kWarmUpSeconds).Ok())
         return state.SkipWithError("the race did not start");
     Light* sun = runner.GetEngine().GetScene().FindObjectOfType<Light>();
     if (!sun || sun->shadows != LightShadows::Soft)
@@ -91,6 +100,14 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     double update = 0, own = 0, interface = 0, threadCpu = 0;
     std::vector<double> frameMs;
     frameMs.reserve(size_t(state.max_iterations));
+    for (int i = 0; i < int(kWarmUpSeconds / ScreenDirector::kFrameTime + 0.5); ++i) {
+        ui.BeforeFrame();
+        engine.Frame(ScreenDirector::kFrameTime);
+        ui.AfterFrame(scene);
+        renderer.Render(scene, w, h, target.DrawFramebuffer());
+        ui.Draw(scene, renderer.WorldLabels(), w, h, ScreenDirector::kFrameTime);
+        glFinish();
+    }
     double process0 = ProcessSeconds();
     for (auto _ : state) {
         double c0 = ThreadSeconds();

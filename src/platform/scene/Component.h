@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Ref.h"
@@ -117,6 +119,17 @@ constexpr uint32_t HookMaskOf() {
                   !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>)
         mask |= hooks::kCollision;
     return mask;
+}
+
+/// `component` as a T, or nullptr. A final kind has no kinds below it, so one comparison of the
+/// dynamic type answers; the interface's kinds are final because the interface looks them up among
+/// every component of every panel in each frame.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>)
+        return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
 }
 
 }  // namespace scramble

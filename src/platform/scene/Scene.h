@@ -40,7 +40,7 @@ public:
         for (const auto& o : objects) {
             if (o->destroyPending || (!includeInactive && !o->activeInHierarchy)) continue;
             for (const auto& c : o->components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->IsEnabled())) return t;
+                if (auto* t = ComponentAs<T>(c.get()); t && (includeInactive || c->IsEnabled())) return t;
         }
         return nullptr;
     }
@@ -50,7 +50,7 @@ public:
         for (const auto& o : objects) {
             if (o->destroyPending || (!includeInactive && !o->activeInHierarchy)) continue;
             for (const auto& c : o->components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->IsEnabled()))
+                if (auto* t = ComponentAs<T>(c.get()); t && (includeInactive || c->IsEnabled()))
                     out.push_back(t);
         }
         return out;

@@ -41,14 +41,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth first. Inactive objects are skipped unless
@@ -65,7 +65,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* c : transform.Children())
             c->Object().template GetComponentsInChildren<T>(out, includeInactive);
     }

@@ -8,7 +8,7 @@
 
 namespace scramble {
 
-class Button : public Component {
+class Button final : public Component {
 public:
     /// Bound by the panel that owns the button, by the button object's name.
     std::function<void()> onClick;

@@ -5,7 +5,7 @@
 namespace scramble {
 
 /// Root of a panel: drawn when active, in ascending sortOrder.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortOrder = 0;
     /// While this canvas is up, the canvases beneath it get no pointer input and presses on empty

@@ -5,7 +5,7 @@
 
 namespace scramble {
 
-class ImageView : public Component {
+class ImageView final : public Component {
 public:
     SpriteRef sprite;
     Color color = Color::White();

@@ -6,7 +6,7 @@ namespace scramble {
 
 /// An on-screen joystick. The window feeds a drag (or keyboard, or a controller stick); the
 /// autopilot feeds values directly. Values are -1..1.
-class Joystick : public Component {
+class Joystick final : public Component {
 public:
     bool snapX = false;
     bool snapY = false;

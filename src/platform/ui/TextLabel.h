@@ -17,7 +17,7 @@ struct EnumNames<TextAlign> {
         {TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"}};
 };
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
 public:
     /// May hold rich-text size tags: "<size=60>3 / 30</size>".
     std::string text;

@@ -266,15 +266,15 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
     Joystick* joystick = nullptr;
     for (const auto& c : object.Components()) {
         if (!c->IsEnabled()) continue;
-        if (auto* r = dynamic_cast<UiRect*>(c.get()))
+        if (auto* r = ComponentAs<UiRect>(c.get()))
             rect = Place(parent, r->anchorMin, r->anchorMax, r->offset, r->size);
-        else if (auto* i = dynamic_cast<ImageView*>(c.get()))
+        else if (auto* i = ComponentAs<ImageView>(c.get()))
             image = i;
-        else if (auto* b = dynamic_cast<Button*>(c.get()))
+        else if (auto* b = ComponentAs<Button>(c.get()))
             button = b;
-        else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
+        else if (auto* t = ComponentAs<TextLabel>(c.get()))
             label = t;
-        else if (auto* j = dynamic_cast<Joystick*>(c.get()))
+        else if (auto* j = ComponentAs<Joystick>(c.get()))
             joystick = j;
     }
     if (button) {

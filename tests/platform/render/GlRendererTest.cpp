@@ -8,6 +8,8 @@
 #include "RenderTestScene.h"
 #include "RenderTestWindow.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/PngFile.h"
 #include "support/EngineFixture.h"
@@ -63,6 +65,26 @@ TEST_F(GlRendererTest, ACourseRendersWithManyShadesAndTheSkyAbove) {
     EXPECT_GT(sky[2], sky[0]) << "the top of the view is sky blue";
     const uint8_t* ground = img.At(kW / 2, kH - 3);
     EXPECT_GT(ground[1], ground[2]) << "the floor in front is green";
+}
+
+TEST_F(GlRendererTest, TheSkyIsAGradientWithTheSunsShadowsOnOrOff) {
+    BuildTestCourse(scene());
+    Camera* camera = scene().FindObjectOfType<Camera>();
+    ASSERT_NE(camera, nullptr);
+    const Color clear = camera->clearColor;
+    Light* sun = scene().FindObjectOfType<Light>();
+    for (LightShadows shadows : {LightShadows::Soft, LightShadows::None}) {
+        sun->shadows = shadows;
+        const char* name = shadows == LightShadows::Soft ? "sky_soft" : "sky_none";
+        Image img = Shot(name);
+        // The shadow pass once left culling on, which threw the sky's triangle away: the view's top
+        // was the bare clear colour.
+        const uint8_t* top = img.At(kW / 2, 2);
+        int offClear = std::abs(top[0] - int(clear.r * 255 + 0.5f)) +
+                       std::abs(top[1] - int(clear.g * 255 + 0.5f)) +
+                       std::abs(top[2] - int(clear.b * 255 + 0.5f));
+        EXPECT_GT(offClear, 6) << name << ": the top of the view is the sky's zenith";
+    }
 }
 
 TEST_F(GlRendererTest, ARendererSwitchedOffIsNotDrawn) {

@@ -6,8 +6,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <typeinfo>
@@ -44,8 +42,10 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vParams;
+// The same at every corner of an instance: not interpolated, which spares a software rasteriser
+// the set-up and the per-pixel interpolation of eight values.
+flat out vec4 vColor;
+flat out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vShadow;
@@ -74,8 +74,8 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vShadow;
@@ -516,9 +516,6 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         item.data.params[0] = !mat || mat->lit ? 1.0f : 0.0f;
         item.data.params[1] = mat ? mat->emission : 0;
         item.data.params[2] = pictured ? 1.0f : cue ? 3.0f : 0.0f;
-        if (cue && std::getenv("DBG_CUE"))
-            fprintf(stderr, "CUE %s %s %.2f %.2f %.2f\n", object.name.c_str(), std::string(cue->word).c_str(),
-                    world.m[12], world.m[13], world.m[14]);
         item.data.params[3] = 1 - std::clamp(renderer->fade, 0.0f, 1.0f);
         const Mesh& mesh = *holder->mesh.mesh;
         Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
@@ -675,8 +672,14 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
 // ---- 6. Sky. ----
 
 void GlRenderer::DrawSky(const CameraView& view, const Color& horizon) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn on the far plane after the world, so that only the pixels the world left empty (their
+    // depth still the cleared far plane) pay for the gradient: on a software rasteriser every
+    // shaded pixel counts, and a course covers most of the view. The big triangle turns the other
+    // way from the world's front faces, and the shadow pass leaves culling on.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     skyShader.Use();
     SetVec3(skyShader.Uniform("uForward"), view.forward);
     SetVec3(skyShader.Uniform("uRight"), view.right);
@@ -689,19 +692,14 @@ void GlRenderer::DrawSky(const CameraView& view, const Color& horizon) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 // ---- 7. Frames. ----
 
-void GlRenderer::DrawView(const CameraView& view, bool clearColor, bool drawShadows) {
-    if (clearColor) {
-        glClearColor(view.clear.r, view.clear.g, view.clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawSky(view, view.clear);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
+void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows) {
+    // The first camera's sky covers every pixel its world leaves, so only depth is cleared.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -730,6 +728,7 @@ void GlRenderer::DrawView(const CameraView& view, bool clearColor, bool drawShad
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     DrawItems(view, false, view.viewProj);
+    if (withSky) DrawSky(view, view.clear);
 }
 
 void GlRenderer::Render(Scene& scene, int width, int height, GLuint target) {

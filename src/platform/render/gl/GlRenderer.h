@@ -160,7 +160,7 @@ private:
     void DrawShadowMap(const CameraView& view);
     void DrawSky(const CameraView& view, const Color& horizon);
     void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj);
-    void DrawView(const CameraView& view, bool clearColor, bool drawShadows);
+    void DrawView(const CameraView& view, bool withSky, bool drawShadows);
     /// The layers a camera draws: those it names, every layer when it names none.
     static uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
 
