@@ -13,6 +13,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace scramble {
@@ -202,6 +203,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world) return;
     c.world = this;
     c.shapeDirty = true;
+    c.placeStamp = 0;  // its owner is looked up again: leaving the world let go of it
     colliders.push_back(&c);
     dirty = true;
 }
@@ -231,6 +233,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     if (b.world) return;
     b.world = this;
     bodies.push_back(&b);
+    ++bodyChanges;
     dirty = true;
 }
 
@@ -245,6 +248,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         }
     b.parts.clear();
     b.world = nullptr;
+    ++bodyChanges;
     dirty = true;
 }
 
@@ -265,7 +269,7 @@ void PhysicsWorld::RemoveJoint(HingeJoint& j) {
 // ---- building Bullet objects ----
 
 Rigidbody* PhysicsWorld::BodyFor(const Collider& c) const {
-    if (dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+    if (!c.CanMove()) return nullptr;
     Rigidbody* rb = c.Object().GetComponentInParent<Rigidbody>();
     return rb && rb->world == this ? rb : nullptr;
 }
@@ -276,8 +280,15 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Rebuild() {
     dirty = false;
+    // A collider whose transforms have not changed since the last rebuild, while no body joined or
+    // left, still has the scale and the owning body found then: only the others are looked up (the
+    // lookup walks the collider's parents and their components, and a course has thousands of
+    // colliders while a round with its field rebuilds often).
+    owners.clear();
     for (Collider* c : colliders) {
-        Vec3 scale = c->GetTransform().LossyScale();
+        Transform& t = c->GetTransform();
+        bool placed = c->shape && c->placeBodies == bodyChanges && !t.ChangedSince(c->placeStamp);
+        Vec3 scale = placed ? c->shapeScale : t.LossyScale();
         if (c->shapeDirty || !c->shape || scale != c->shapeScale) {
             // The old shape may sit in a body's compound or in a standalone object: both go.
             DropStandalone(*c);
@@ -286,18 +297,26 @@ void PhysicsWorld::Rebuild() {
             c->shapeScale = scale;
             c->shapeDirty = false;
         }
+        owners.push_back(placed ? c->body : BodyFor(*c));
+        c->placeStamp = c->Object().GetScene().TransformStamp();
+        c->placeBodies = bodyChanges;
     }
-    // Which body each collider belongs to now. Looked up once per collider: the lookup walks the
-    // collider's parents and their components, and a round with its field rebuilds often.
-    owners.clear();
-    for (Collider* c : colliders) owners.push_back(BodyFor(*c));
-    for (Rigidbody* b : bodies) {
-        parts.clear();
-        for (size_t i = 0; i < colliders.size(); ++i)
-            if (!colliders[i]->isTrigger && owners[i] == b) parts.push_back(colliders[i]);
-        if (!b->body || parts != b->parts || b->builtDriven != (b->driver != nullptr)) {
+    // Each body's parts in collider order, gathered in one pass over the colliders.
+    bodyIndex.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) bodyIndex.emplace_back(bodies[i], i);
+    std::sort(bodyIndex.begin(), bodyIndex.end());
+    if (gathered.size() < bodies.size()) gathered.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) gathered[i].clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i]->isTrigger || !owners[i]) continue;
+        auto it = std::lower_bound(bodyIndex.begin(), bodyIndex.end(), std::pair(owners[i], size_t(0)));
+        if (it != bodyIndex.end() && it->first == owners[i]) gathered[it->second].push_back(colliders[i]);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* b = bodies[i];
+        if (!b->body || gathered[i] != b->parts || b->builtDriven != (b->driver != nullptr)) {
             DropBody(*b);
-            b->parts = parts;
+            b->parts = gathered[i];
         }
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -326,6 +345,7 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o->setUserIndex(kColliderObject);
     c.lastPosition = ShapeCentre(c);
     c.lastRotation = c.GetTransform().Rotation();
+    c.poseStamp = c.Object().GetScene().TransformStamp();
     o->setWorldTransform(ToBt(c.lastRotation, c.lastPosition));
     int g;
     if (c.isTrigger) {
@@ -597,8 +617,13 @@ void PhysicsWorld::SyncIn(float dt) {
     }
     for (Collider* c : colliders) {
         if (!c->object) continue;
+        // Most colliders are scenery that never moves: their pose is derived again only after a
+        // change up their hierarchy.
+        Transform& t = c->GetTransform();
+        if (!t.ChangedSince(c->poseStamp)) continue;
+        c->poseStamp = c->Object().GetScene().TransformStamp();
         Vec3 p = ShapeCentre(*c);
-        Quat q = c->GetTransform().Rotation();
+        Quat q = t.Rotation();
         if (SamePose(p, q, c->lastPosition, c->lastRotation)) continue;
         c->lastPosition = p;
         c->lastRotation = q;
