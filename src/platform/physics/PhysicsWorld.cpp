@@ -146,10 +146,20 @@ Vec3 ShapeCentre(const Collider& c) {
     return c.GetTransform().TransformPoint(c.center);
 }
 
+// Bullet fills pools of 4096 contact manifolds and 4096 pair algorithms up front (4.4 MB, all of it
+// touched at once); the courses' games keep a few dozen manifolds and about 300 pairs at the most,
+// and past a pool Bullet takes from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
