@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletDynamics/btBulletDynamicsCommon.h>
 
 #include "platform/core/Log.h"
@@ -79,9 +81,33 @@ struct CapturedPoint {
     float distance;
 };
 
+// Bullet's penetration depth (EPA) for solid pairs. A trigger only reports whether something is in
+// it, and whatever is in it is most often deep inside (a contestant in a zone), where EPA was the
+// dearest part of the step: for a trigger pair the overlap GJK found is enough, and a point
+// kTriggerDepth deep between the centres stands in for the deepest points. The pair is in while
+// the shapes overlap either way; only how long Bullet's manifold keeps that point once they part
+// can differ from EPA's point (a step at a trigger's edge).
+struct DepthSolver : btConvexPenetrationDepthSolver {
+    btGjkEpaPenetrationDepthSolver epa;
+    bool trigger = false;
+    bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
+                      const btTransform& ta, const btTransform& tb, btVector3& v, btVector3& pa,
+                      btVector3& pb, btIDebugDraw* draw) override {
+        if (!trigger) return epa.calcPenDepth(simplex, a, b, ta, tb, v, pa, pb, draw);
+        btVector3 apart = tb.getOrigin() - ta.getOrigin();
+        if (apart.length2() < 1e-8f) apart = btVector3(0, 1, 0);
+        v = apart.normalized();
+        pa = ta.getOrigin();
+        pb = pa - v * kTriggerDepth;
+        return true;
+    }
+    static constexpr float kTriggerDepth = 0.01f;
+};
+
 struct ContactDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::vector<CapturedPoint> captured;
+    DepthSolver* depth = nullptr;
 };
 
 // Collects the points of a contestant's pair instead of keeping them in a persistent manifold.
@@ -125,7 +151,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
                       group::Character) != 0;
     if (!character || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || IsTriggerObject(o0) ||
         IsTriggerObject(o1)) {
+        DepthSolver* depth = static_cast<ContactDispatcher&>(dispatcher).depth;
+        depth->trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        depth->trigger = false;
         return;
     }
     if (!dispatcher.needsCollision(o0, o1)) return;
@@ -165,11 +194,16 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    DepthSolver depth;
 };
 
 PhysicsWorld::PhysicsWorld() : bt(std::make_unique<Bullet>()) {
     bt->world.getPairCache()->setOverlapFilterCallback(&bt->filter);
     bt->dispatcher.setNearCallback(NearCallback);
+    bt->dispatcher.depth = &bt->depth;
+    static_cast<btConvexConvexAlgorithm::CreateFunc*>(
+        bt->config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE))
+        ->m_pdSolver = &bt->depth;
     // Static objects are kept asleep so that the step does not refresh their bounding boxes; the
     // ones that move get theirs refreshed by SyncIn.
     bt->world.setForceUpdateAllAabbs(false);
