@@ -1,6 +1,6 @@
 // A whole headless game of three rounds, played by the autopilot through the menus and the line-ups
 // as `scramble --headless --testing` plays it: how many times faster than real time it simulates
-// (budget: at least 50x on one core) and the process's peak memory (budget: under 150 MB).
+// (budget: at least 130x on one core) and the process's peak memory (budget: at most 40 MB).
 //
 // Which seeds give a game that lasts all three rounds depends on the courses and the bots, so the
 // benchmark plays seeds in turn and times only the games that reach the final.

@@ -25,6 +25,7 @@
 #include "platform/render/gl/PngFile.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Joystick.h"
+#include "player/OrbitingCamera.h"
 #include "player/PlayerManager.h"
 
 namespace scramble {
@@ -125,6 +126,10 @@ void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
         ui->Draw(scene, {}, width, height, dt);
         return;
     }
+    // Fading the contestants in the way only matters to a picture, so it is done for each one
+    // drawn rather than in every simulated frame.
+    if (PlayerManager* players = PlayerManager::Existing())
+        if (OrbitingCamera* camera = players->orbitingCamera) camera->FadeContestants();
     renderer->Render(scene, width, height, target);
     GlRenderer::BindOutput(target, width, height);
     ui->Draw(scene, renderer->WorldLabels(), width, height, dt);

@@ -28,7 +28,6 @@ void OrbitingCamera::LateUpdate() {
             vertical = look->Vertical();
         }
     Orbit(horizontal, vertical, GetEngine().GetTime().deltaTime);
-    FadeContestants();
 }
 
 void OrbitingCamera::Orbit(float horizontal, float vertical, float deltaTime) {

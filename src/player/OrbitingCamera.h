@@ -59,7 +59,8 @@ public:
     /// Back to the load-time pose; the orbit angles stay as they are for the next stage.
     void ResetCamera();
     /// Fades the contestants (not the target) between the lens and the head or close to the lens,
-    /// and brings back the ones faded before that no longer are.
+    /// and brings back the ones faded before that no longer are. Only a picture shows it: whoever
+    /// draws the view calls this before each picture (a headless game never does).
     void FadeContestants();
 
     static void Register(ComponentRegistry& registry);

@@ -62,6 +62,11 @@ private:
     std::unique_ptr<btCollisionObject> object;
     Vec3 lastPosition{};
     Quat lastRotation{};
+    // The scene's transform stamp when lastPosition/lastRotation were derived, and when the last
+    // rebuild looked up the shape's scale and owning body (with the world's body count then).
+    uint64_t poseStamp = 0;
+    uint64_t placeStamp = 0;
+    uint64_t placeBodies = 0;
     bool shapeDirty = true;
 };
 

@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletDynamics/btBulletDynamicsCommon.h>
 
 #include "platform/core/Log.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace scramble {
@@ -78,9 +81,33 @@ struct CapturedPoint {
     float distance;
 };
 
+// Bullet's penetration depth (EPA) for solid pairs. A trigger only reports whether something is in
+// it, and whatever is in it is most often deep inside (a contestant in a zone), where EPA was the
+// dearest part of the step: for a trigger pair the overlap GJK found is enough, and a point
+// kTriggerDepth deep between the centres stands in for the deepest points. The pair is in while
+// the shapes overlap either way; only how long Bullet's manifold keeps that point once they part
+// can differ from EPA's point (a step at a trigger's edge).
+struct DepthSolver : btConvexPenetrationDepthSolver {
+    btGjkEpaPenetrationDepthSolver epa;
+    bool trigger = false;
+    bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
+                      const btTransform& ta, const btTransform& tb, btVector3& v, btVector3& pa,
+                      btVector3& pb, btIDebugDraw* draw) override {
+        if (!trigger) return epa.calcPenDepth(simplex, a, b, ta, tb, v, pa, pb, draw);
+        btVector3 apart = tb.getOrigin() - ta.getOrigin();
+        if (apart.length2() < 1e-8f) apart = btVector3(0, 1, 0);
+        v = apart.normalized();
+        pa = ta.getOrigin();
+        pb = pa - v * kTriggerDepth;
+        return true;
+    }
+    static constexpr float kTriggerDepth = 0.01f;
+};
+
 struct ContactDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::vector<CapturedPoint> captured;
+    DepthSolver* depth = nullptr;
 };
 
 // Collects the points of a contestant's pair instead of keeping them in a persistent manifold.
@@ -124,7 +151,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
                       group::Character) != 0;
     if (!character || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || IsTriggerObject(o0) ||
         IsTriggerObject(o1)) {
+        DepthSolver* depth = static_cast<ContactDispatcher&>(dispatcher).depth;
+        depth->trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        depth->trigger = false;
         return;
     }
     if (!dispatcher.needsCollision(o0, o1)) return;
@@ -145,20 +175,35 @@ Vec3 ShapeCentre(const Collider& c) {
     return c.GetTransform().TransformPoint(c.center);
 }
 
+// Bullet fills pools of 4096 contact manifolds and 4096 pair algorithms up front (4.4 MB, all of it
+// touched at once); the courses' games keep a few dozen manifolds and about 300 pairs at the most,
+// and past a pool Bullet takes from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    DepthSolver depth;
 };
 
 PhysicsWorld::PhysicsWorld() : bt(std::make_unique<Bullet>()) {
     bt->world.getPairCache()->setOverlapFilterCallback(&bt->filter);
     bt->dispatcher.setNearCallback(NearCallback);
+    bt->dispatcher.depth = &bt->depth;
+    static_cast<btConvexConvexAlgorithm::CreateFunc*>(
+        bt->config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE))
+        ->m_pdSolver = &bt->depth;
     // Static objects are kept asleep so that the step does not refresh their bounding boxes; the
     // ones that move get theirs refreshed by SyncIn.
     bt->world.setForceUpdateAllAabbs(false);
@@ -202,6 +247,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world) return;
     c.world = this;
     c.shapeDirty = true;
+    c.placeStamp = 0;  // its owner is looked up again: leaving the world let go of it
     colliders.push_back(&c);
     dirty = true;
 }
@@ -231,6 +277,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     if (b.world) return;
     b.world = this;
     bodies.push_back(&b);
+    ++bodyChanges;
     dirty = true;
 }
 
@@ -245,6 +292,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         }
     b.parts.clear();
     b.world = nullptr;
+    ++bodyChanges;
     dirty = true;
 }
 
@@ -265,7 +313,7 @@ void PhysicsWorld::RemoveJoint(HingeJoint& j) {
 // ---- building Bullet objects ----
 
 Rigidbody* PhysicsWorld::BodyFor(const Collider& c) const {
-    if (dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+    if (!c.CanMove()) return nullptr;
     Rigidbody* rb = c.Object().GetComponentInParent<Rigidbody>();
     return rb && rb->world == this ? rb : nullptr;
 }
@@ -276,8 +324,15 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Rebuild() {
     dirty = false;
+    // A collider whose transforms have not changed since the last rebuild, while no body joined or
+    // left, still has the scale and the owning body found then: only the others are looked up (the
+    // lookup walks the collider's parents and their components, and a course has thousands of
+    // colliders while a round with its field rebuilds often).
+    owners.clear();
     for (Collider* c : colliders) {
-        Vec3 scale = c->GetTransform().LossyScale();
+        Transform& t = c->GetTransform();
+        bool placed = c->shape && c->placeBodies == bodyChanges && !t.ChangedSince(c->placeStamp);
+        Vec3 scale = placed ? c->shapeScale : t.LossyScale();
         if (c->shapeDirty || !c->shape || scale != c->shapeScale) {
             // The old shape may sit in a body's compound or in a standalone object: both go.
             DropStandalone(*c);
@@ -286,18 +341,26 @@ void PhysicsWorld::Rebuild() {
             c->shapeScale = scale;
             c->shapeDirty = false;
         }
+        owners.push_back(placed ? c->body : BodyFor(*c));
+        c->placeStamp = c->Object().GetScene().TransformStamp();
+        c->placeBodies = bodyChanges;
     }
-    // Which body each collider belongs to now. Looked up once per collider: the lookup walks the
-    // collider's parents and their components, and a round with its field rebuilds often.
-    owners.clear();
-    for (Collider* c : colliders) owners.push_back(BodyFor(*c));
-    for (Rigidbody* b : bodies) {
-        parts.clear();
-        for (size_t i = 0; i < colliders.size(); ++i)
-            if (!colliders[i]->isTrigger && owners[i] == b) parts.push_back(colliders[i]);
-        if (!b->body || parts != b->parts || b->builtDriven != (b->driver != nullptr)) {
+    // Each body's parts in collider order, gathered in one pass over the colliders.
+    bodyIndex.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) bodyIndex.emplace_back(bodies[i], i);
+    std::sort(bodyIndex.begin(), bodyIndex.end());
+    if (gathered.size() < bodies.size()) gathered.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) gathered[i].clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i]->isTrigger || !owners[i]) continue;
+        auto it = std::lower_bound(bodyIndex.begin(), bodyIndex.end(), std::pair(owners[i], size_t(0)));
+        if (it != bodyIndex.end() && it->first == owners[i]) gathered[it->second].push_back(colliders[i]);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* b = bodies[i];
+        if (!b->body || gathered[i] != b->parts || b->builtDriven != (b->driver != nullptr)) {
             DropBody(*b);
-            b->parts = parts;
+            b->parts = gathered[i];
         }
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -326,6 +389,7 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o->setUserIndex(kColliderObject);
     c.lastPosition = ShapeCentre(c);
     c.lastRotation = c.GetTransform().Rotation();
+    c.poseStamp = c.Object().GetScene().TransformStamp();
     o->setWorldTransform(ToBt(c.lastRotation, c.lastPosition));
     int g;
     if (c.isTrigger) {
@@ -597,8 +661,13 @@ void PhysicsWorld::SyncIn(float dt) {
     }
     for (Collider* c : colliders) {
         if (!c->object) continue;
+        // Most colliders are scenery that never moves: their pose is derived again only after a
+        // change up their hierarchy.
+        Transform& t = c->GetTransform();
+        if (!t.ChangedSince(c->poseStamp)) continue;
+        c->poseStamp = c->Object().GetScene().TransformStamp();
         Vec3 p = ShapeCentre(*c);
-        Quat q = c->GetTransform().Rotation();
+        Quat q = t.Rotation();
         if (SamePose(p, q, c->lastPosition, c->lastRotation)) continue;
         c->lastPosition = p;
         c->lastRotation = q;

@@ -153,12 +153,16 @@ private:
     std::vector<HingeJoint*> joints;
     bool dirty = false;
     bool stepping = false;
+    // Grows whenever a body joins or leaves: which body a collider belongs to can change then
+    // even though no transform did.
+    uint64_t bodyChanges = 1;
 
     // Reused every step so that a frame allocates nothing once warmed up.
     std::vector<Pair> pairs;
     std::vector<Pair> nextPairs;
-    std::vector<Rigidbody*> owners;  // Rebuild's body of each collider, in collider order
-    std::vector<Collider*> parts;    // Rebuild's colliders of one body
+    std::vector<Rigidbody*> owners;                // Rebuild's body of each collider, in collider order
+    std::vector<std::vector<Collider*>> gathered;  // Rebuild's colliders of each body, in body order
+    std::vector<std::pair<Rigidbody*, size_t>> bodyIndex;  // Rebuild's bodies by address
     std::vector<Found> found;
     std::vector<ContactPoint> contactsA;         // normals towards collider a
     std::vector<ContactPoint> contactsB;         // the same, towards collider b

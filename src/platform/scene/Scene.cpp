@@ -20,6 +20,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects.back();
     o.transform.parent = parent;
+    o.transform.Touch();
     if (parent)
         parent->children.push_back(&o.transform);
     else

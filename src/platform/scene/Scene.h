@@ -57,6 +57,8 @@ public:
     }
 
     const std::vector<Transform*>& RootTransforms() const { return roots; }
+    /// The last number handed to a changed transform (see Transform::ChangedSince).
+    uint64_t TransformStamp() const { return transformStamps; }
     size_t ObjectCount() const { return objects.size(); }
 
     /// Index of a named layer ("Default" is 0); new names get the next free index up to 31.
@@ -75,6 +77,7 @@ private:
     friend class Component;
     friend class TemplateLibrary;
     void Reparent(Transform& t, Transform* newParent);
+    uint64_t NextTransformStamp() { return ++transformStamps; }
     void Register(Component& c);
     void Unregister(Component& c);
     void DestroyNow(SceneObject& o);
@@ -93,6 +96,7 @@ private:
     std::vector<PendingDestroy> destroys;
     std::vector<std::string> layers{"Default"};
     bool needsCompact = false;
+    uint64_t transformStamps = 0;
 };
 
 }  // namespace scramble

@@ -28,6 +28,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -36,6 +37,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rotation) {
@@ -49,6 +51,16 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::RotateAround(const Vec3& axis, float degrees) {
     SetRotation((Quat::AngleAxis(degrees, axis) * Rotation()).Normalized());
+}
+
+void Transform::Touch() {
+    stamp = owner->GetScene().NextTransformStamp();
+}
+
+bool Transform::ChangedSince(uint64_t seen) const {
+    for (const Transform* t = this; t; t = t->parent)
+        if (t->stamp > seen) return true;
+    return false;
 }
 
 Transform* Transform::GetChild(size_t index) const {
@@ -100,6 +112,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         localScale = parent ? SafeInvScale(ws, parent->LossyScale()) : ws;
     }
+    Touch();
     owner->OnParentActivationChanged(wasActive);
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // Placement of a scene object in the parent/child hierarchy. Local values are stored; world values
 // are derived through the parents on every read, which keeps re-parenting and tweens exact.
+//
+// Every change of local values or parent takes a new number from the scene's counter, so that
+// whoever keeps something derived from a world placement (the physics world keeps the pose of
+// every static collider) can tell that it still holds without deriving it again.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,21 +26,30 @@ public:
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& p) { localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition = p;
+        Touch();
+    }
 
     Quat Rotation() const;
     void SetRotation(const Quat& world);
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& q) { localRotation = q; }
+    void SetLocalRotation(const Quat& q) {
+        localRotation = q;
+        Touch();
+    }
     /// World Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vec3& deg) { SetRotation(Quat::Euler(deg)); }
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& deg) { localRotation = Quat::Euler(deg); }
+    void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Quat::Euler(deg)); }
     void SetPositionAndRotation(const Vec3& world, const Quat& rotation);
 
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& s) { localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale = s;
+        Touch();
+    }
     /// Product of the scales up the hierarchy (rotation ignored), as areas read their size.
     Vec3 LossyScale() const;
 
@@ -67,10 +81,18 @@ public:
     /// Index among the parent's children (or among the scene's roots).
     size_t SiblingIndex() const;
 
+    /// Whether this transform or one of its parents has changed (local values or parent) since
+    /// the scene's counter stood at `stamp` (Scene::TransformStamp): while not, every world value
+    /// read then is still the same, bit for bit.
+    bool ChangedSince(uint64_t stamp) const;
+
 private:
     friend class Scene;
     friend class SceneObject;
+    void Touch();
+
     SceneObject* owner;
+    uint64_t stamp = 0;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     Vec3 localPosition{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,28 @@ TEST_F(PhysicsEventsTest, ABallDroppedThroughATriggerEntersAndLeavesItOnceAndBot
     EXPECT_EQ(Count("Ball trigger-exit Zone"), 1);
     // A trigger never stops anything.
     EXPECT_LT(ball.GetTransform().Position().y, 0);
+}
+
+TEST_F(PhysicsEventsTest, ACapsuleWanderingDeepInsideAWideTriggerStaysInItUntilItLeaves) {
+    // Placed right in the middle and walked round well inside, the capsule's core overlaps the
+    // zone's in every step, far from any side: the overlap alone keeps it in.
+    BoxCollider& zone = CreateStaticBox("Zone", {0, 1, 0}, {10, 4, 10});
+    zone.isTrigger = true;
+    Listen(zone.Object());
+    SceneObject& walker = scene().CreateObject("Walker");
+    walker.transform.SetPosition({0, 1, 0});
+    walker.AddComponent<CapsuleCollider>();
+    walker.AddComponent<Rigidbody>().isKinematic = true;
+    for (int i = 0; i < 120; ++i) {
+        float turn = 0.05f * float(i);
+        walker.transform.SetPosition({2 * std::sin(turn), 1, 2 - 2 * std::cos(turn)});
+        Frame();
+        ASSERT_EQ(Count("Zone trigger-enter Walker"), 1) << "step " << i;
+        ASSERT_EQ(Count("Zone trigger-exit Walker"), 0) << "step " << i;
+    }
+    walker.transform.SetPosition({0, 1, 20});
+    Frame();
+    EXPECT_EQ(Count("Zone trigger-exit Walker"), 1);
 }
 
 TEST_F(PhysicsEventsTest, ContactBeginsStaysAndEndsWithPointsAndNormalsTowardsTheReceiver) {

@@ -33,6 +33,90 @@ TEST_F(PhysicsWorldTest, StaticColliderFollowsItsTransformWhenMovedFromOutside) 
     EXPECT_EQ(hit.collider, &gate);
 }
 
+// A static collider two levels down a course moved, once the world is built, by a change anywhere
+// up its hierarchy, with nothing joining or leaving the world in between: the next step must find
+// the new place all the same. The gate starts 10 ahead, 1 deep; `expected` is the ray's new hit.
+struct MoveCase {
+    const char* name;
+    void (*move)(Transform& course, Transform& post, Transform& gate, Transform& elsewhere);
+    float expected;
+};
+
+class StaticMoveTest : public PhysicsTestContext, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StaticMoveTest, AStaticColliderIsFoundWhereAnyChangeUpItsHierarchyPutsIt) {
+    Transform& course = scene().CreateObject("Course").transform;
+    Transform& post = scene().CreateObject("Post", &course).transform;
+    SceneObject& gate = scene().CreateObject("Gate", &post);
+    gate.transform.SetLocalPosition({0, 0, 10});
+    gate.AddComponent<BoxCollider>().size = {4, 4, 1};
+    Transform& elsewhere = scene().CreateObject("Elsewhere").transform;
+    elsewhere.SetPosition({0, 0, 3});
+    Frame();
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, Vec3::Forward(), 40, hit));
+    ASSERT_NEAR(hit.distance, 9.5f, 1e-3f);
+    GetParam().move(course, post, gate.transform, elsewhere);
+    Frame();
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, Vec3::Forward(), 40, hit));
+    EXPECT_NEAR(hit.distance, GetParam().expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorldTest, StaticMoveTest,
+                         ::testing::Values(MoveCase{"course local position",
+                                                    [](Transform& c, Transform&, Transform&, Transform&) {
+                                                        c.SetLocalPosition({0, 0, 5});
+                                                    },
+                                                    14.5f},
+                                           MoveCase{"post local rotation",
+                                                    [](Transform&, Transform& p, Transform&, Transform&) {
+                                                        // Half a turn about a post 12 ahead brings the gate
+                                                        // to 2 ahead.
+                                                        p.SetLocalPosition({0, 0, 12});
+                                                        p.SetLocalRotation(Quat::Euler(0, 180, 0));
+                                                    },
+                                                    1.5f},
+                                           MoveCase{"gate local euler angles",
+                                                    [](Transform&, Transform&, Transform& g, Transform&) {
+                                                        // A quarter turn shows the 4-wide side: 2 nearer.
+                                                        g.SetLocalEulerAngles({0, 90, 0});
+                                                    },
+                                                    8.0f},
+                                           MoveCase{"course translated",
+                                                    [](Transform& c, Transform&, Transform&, Transform&) {
+                                                        c.Translate({0, 0, -4});
+                                                    },
+                                                    5.5f},
+                                           MoveCase{"post parented keeping its local place",
+                                                    [](Transform&, Transform& p, Transform&, Transform& e) {
+                                                        p.SetParent(&e, false);
+                                                    },
+                                                    12.5f}),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST_F(PhysicsWorldTest, AColliderEnabledAgainIsPartOfItsBodyAgain) {
+    SceneObject& cart = scene().CreateObject("Cart");
+    auto& body = cart.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    SceneObject& side = scene().CreateObject("Side", &cart.transform);
+    auto& box = side.AddComponent<BoxCollider>();
+    Frame();
+    ASSERT_EQ(box.AttachedRigidbody(), &body);
+    box.SetEnabled(false);
+    Frame();
+    box.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(box.AttachedRigidbody(), &body);
+    // And it moves with the body, not left behind as scenery.
+    cart.transform.SetPosition({0, 0, 10});
+    Frame();
+    Frame();
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, Vec3::Forward(), 20, hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
 TEST_F(PhysicsWorldTest, CollidersScaleWithTheirObjectsWorldScale) {
     SceneObject& parent = scene().CreateObject("Course");
     parent.transform.SetLocalScale({2, 2, 2});
