@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/DrawOrder.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -107,6 +108,10 @@ float ShadowAt(vec3 p) {
 }
 
 void main() {
+    // PLAIN: the variant for instances without pictures, symbols or fading. A software rasteriser
+    // runs both ways of every branch its pixels might take, and without a discard it can write depth
+    // before shading.
+#ifndef PLAIN
     // A faded object (vParams.w: the share to leave out) drops pixels in an ordered 4 x 4 pattern,
     // which reads as see-through without sorting or blending.
     if (vParams.w > 0.0) {
@@ -115,10 +120,12 @@ void main() {
                                         13.0, 5.0);
         if ((bayer[p.y * 4 + p.x] + 0.5) / 16.0 < vParams.w) discard;
     }
+#endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorld);
     vec4 base = vColor;
+#ifndef PLAIN
     if (vParams.z > 2.5) {
         // A colour's symbol over every face, repeated about every 2.4 world units and kept square
         // whatever the object's scale, so that a tall gate shows a column of them and a floor tile one.
@@ -161,6 +168,7 @@ void main() {
             }
         }
     }
+#endif
     vec3 color = base.rgb;
     if (vParams.x > 0.5) {
         float ndl = dot(N, -uSunDir);
@@ -327,6 +335,8 @@ std::string GlRenderer::RendererString() {
 
 bool GlRenderer::Init(std::string& error) {
     if (!litShader.Build("lit", kLitVertex, kLitFragment, error)) return false;
+    std::string plainFragment = std::string("#define PLAIN\n") + kLitFragment;
+    if (!plainShader.Build("lit plain", kLitVertex, plainFragment.c_str(), error)) return false;
     if (!depthShader.Build("depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!skyShader.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao);
@@ -565,10 +575,12 @@ GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, fl
     return v;
 }
 
-void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj) {
+void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj,
+                           const Vec3& toward) {
     auto t0 = std::chrono::steady_clock::now();
     auto planes = FrustumPlanes(viewProj);
     visible.clear();
+    keys.clear();
     // Round parts smaller than this many pixels across (radius) take the coarse mesh.
     const float coarseBelowPixels = 40;
     float pixelsPerUnit = float(viewHeight) * 0.5f / std::max(view.tanHalfFov, 1e-3f);
@@ -585,19 +597,19 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
             if (shadowPass || item.radius * pixelsPerUnit / distance < coarseBelowPixels) mesh = item.coarse;
         }
         visible.emplace_back(&item, mesh);
+        // The depth pass has one shader and no textures.
+        bool plain = shadowPass || (item.data.params[2] < 0.5f && item.data.params[3] <= 0);
+        keys.push_back({mesh, shadowPass ? 0u : item.texture, !shadowPass && item.doubleSided, plain,
+                        Dot(item.center, toward) - item.radius});
     }
     if (visible.empty()) {
         stats.ownMs += MsSince(t0);
         return;
     }
-    std::sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) {
-        if (a.second != b.second) return a.second < b.second;
-        if (a.first->texture != b.first->texture) return a.first->texture < b.first->texture;
-        return a.first->doubleSided < b.first->doubleSided;
-    });
+    std::vector<size_t> order = DrawOrder(keys, batches);
     instances.clear();
     instances.reserve(visible.size());
-    for (const auto& [item, mesh] : visible) instances.push_back(item->data);
+    for (size_t i : order) instances.push_back(visible[i].first->data);
     stats.ownMs += MsSince(t0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // Orphan the stream each pass so the driver never waits for the previous pass's draws.
@@ -607,16 +619,13 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         stats.shadowCasters += int(visible.size());
     else
         stats.meshesDrawn += int(visible.size());
-    size_t start = 0;
-    while (start < visible.size()) {
-        size_t end = start + 1;
-        const Item* first = visible[start].first;
-        GlMesh* mesh = visible[start].second;
-        while (end < visible.size() && visible[end].second == mesh &&
-               visible[end].first->texture == first->texture &&
-               visible[end].first->doubleSided == first->doubleSided)
-            ++end;
+    const GlShader* bound = nullptr;
+    for (const DrawBatch& batch : batches) {
+        const Item* first = visible[order[batch.start]].first;
+        GlMesh* mesh = visible[order[batch.start]].second;
         if (!shadowPass) {
+            const GlShader* shader = keys[order[batch.start]].plain ? &plainShader : &litShader;
+            if (shader != bound) shader->Use(), bound = shader;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, first->texture);
             if (first->doubleSided)
@@ -624,10 +633,9 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
             else
                 glEnable(GL_CULL_FACE);
         }
-        mesh->DrawInstanced(instanceBuffer, start * sizeof(GlInstance), int(end - start));
-        stats.triangles += long(mesh->IndexCount() / 3) * long(end - start);
+        mesh->DrawInstanced(instanceBuffer, batch.start * sizeof(GlInstance), int(batch.count));
+        stats.triangles += long(mesh->IndexCount() / 3) * long(batch.count);
         ++stats.drawCalls;
-        start = end;
     }
     glEnable(GL_CULL_FACE);
 }
@@ -663,8 +671,8 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
     glFrontFace(GL_CW);
     depthShader.Use();
     SetMat(depthShader.Uniform("uViewProj"), lightViewProj);
-    CameraView lightCam = view;
-    DrawItems(lightCam, true, lightViewProj);
+    // Nearest the light first: the depth test then spares the map's writes behind the first surface.
+    DrawItems(view, true, lightViewProj, dir);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;
 }
@@ -708,26 +716,28 @@ void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows
     // mirrors z into OpenGL's clip space, which turns them clockwise on screen, so front faces are
     // the clockwise ones.
     glFrontFace(GL_CW);
-    litShader.Use();
-    SetMat(litShader.Uniform("uViewProj"), view.viewProj);
-    SetMat(litShader.Uniform("uLightViewProj"), lightViewProj);
-    Vec3 sun = light.direction.Normalized();
-    SetVec3(litShader.Uniform("uSunDir"), sun);
-    Color sc = light.color;
-    float k = 0.55f * light.intensity;
-    glUniform3f(litShader.Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
-    glUniform3f(litShader.Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
-    glUniform3f(litShader.Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
-    SetVec3(litShader.Uniform("uCamPos"), view.position);
-    SetColor(litShader.Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
-    glUniform2f(litShader.Uniform("uFog"), 60.0f, 260.0f);
-    glUniform1i(litShader.Uniform("uShadows"), drawShadows && shadowReady ? 1 : 0);
-    glUniform1f(litShader.Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
-    glUniform1i(litShader.Uniform("uShadowMap"), 0);
-    glUniform1i(litShader.Uniform("uTexture"), 1);
+    for (GlShader* shader : {&litShader, &plainShader}) {
+        shader->Use();
+        SetMat(shader->Uniform("uViewProj"), view.viewProj);
+        SetMat(shader->Uniform("uLightViewProj"), lightViewProj);
+        Vec3 sun = light.direction.Normalized();
+        SetVec3(shader->Uniform("uSunDir"), sun);
+        Color sc = light.color;
+        float k = 0.55f * light.intensity;
+        glUniform3f(shader->Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
+        glUniform3f(shader->Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
+        glUniform3f(shader->Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
+        SetVec3(shader->Uniform("uCamPos"), view.position);
+        SetColor(shader->Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
+        glUniform2f(shader->Uniform("uFog"), 60.0f, 260.0f);
+        glUniform1i(shader->Uniform("uShadows"), drawShadows && shadowReady ? 1 : 0);
+        glUniform1f(shader->Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
+        glUniform1i(shader->Uniform("uShadowMap"), 0);
+        glUniform1i(shader->Uniform("uTexture"), 1);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    DrawItems(view, false, view.viewProj);
+    DrawItems(view, false, view.viewProj, view.forward);
     if (withSky) DrawSky(view, view.clear);
 }
 

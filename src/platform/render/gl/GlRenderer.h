@@ -16,6 +16,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/render/FigurePoser.h"
+#include "platform/render/gl/DrawOrder.h"
 #include "platform/render/gl/GlMesh.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Mat4.h"
@@ -159,12 +160,13 @@ private:
                         float aspect) const;
     void DrawShadowMap(const CameraView& view);
     void DrawSky(const CameraView& view, const Color& horizon);
-    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj);
+    /// Draws what `viewProj` sees of the gathered items, nearest along `toward` first.
+    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj, const Vec3& toward);
     void DrawView(const CameraView& view, bool withSky, bool drawShadows);
     /// The layers a camera draws: those it names, every layer when it names none.
     static uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
 
-    GlShader litShader, depthShader, skyShader;
+    GlShader litShader, plainShader, depthShader, skyShader;
     GLuint emptyVao = 0, instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj;
@@ -183,6 +185,8 @@ private:
     std::vector<Item> items;
     /// What a pass draws: the item and the mesh chosen for it.
     std::vector<std::pair<const Item*, GlMesh*>> visible;
+    std::vector<DrawKey> keys;
+    std::vector<DrawBatch> batches;
     std::vector<GlInstance> instances;
     struct GatheredCamera {
         class Camera* camera;
