@@ -644,9 +644,12 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
 
 void GlRenderer::DrawShadowMap(const CameraView& view) {
     // Fit a square around the part of the world in front of the camera, snapped to whole texels so
-    // shadows do not crawl while the camera moves.
-    const float radius = 24.0f, depth = 120.0f;
-    Vec3 focus = view.position + view.forward * 13.0f;
+    // shadows do not crawl while the camera moves. Its near edge at the camera: nothing behind it
+    // shows, and with the sun high its shadows fall behind too. 32 texels a unit keep the soft edge
+    // as wide as it was on a larger map; beyond the square, where a contestant is a few pixels tall,
+    // shadows fade out.
+    const float radius = 16.0f, depth = 120.0f;
+    Vec3 focus = view.position + view.forward * radius;
     Vec3 dir = light.direction.Normalized();
     Vec3 up = std::fabs(dir.z) > 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
     if (std::fabs(dir.y) < 0.9f) up = Vec3::Up();

@@ -118,7 +118,7 @@ public:
     static std::string RendererString();
 
     /// Side of the square shadow map in texels.
-    static constexpr int kShadowSize = 1536;
+    static constexpr int kShadowSize = 1024;
 
 private:
     struct Item {
