@@ -295,7 +295,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     meshes.clear();
-    coarseMeshes.clear();
+    for (auto& cache : coarseMeshes) cache.clear();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -376,16 +376,17 @@ GlMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     return raw;
 }
 
-GlMesh* GlRenderer::CoarseFor(const std::shared_ptr<const Mesh>& mesh) {
-    auto it = coarseMeshes.find(mesh.get());
-    if (it != coarseMeshes.end()) return it->second.second.get();
+GlMesh* GlRenderer::CoarseFor(const std::shared_ptr<const Mesh>& mesh, GlMesh::Detail detail) {
+    auto& cache = coarseMeshes[detail == GlMesh::Detail::Tiny ? 1 : 0];
+    auto it = cache.find(mesh.get());
+    if (it != cache.end()) return it->second.second.get();
     std::unique_ptr<GlMesh> gl;
-    if (MeshPtr coarse = GlMesh::CoarseStandIn(*mesh)) {
+    if (MeshPtr coarse = GlMesh::CoarseStandIn(*mesh, detail)) {
         gl = std::make_unique<GlMesh>();
         gl->UploadExact(*coarse);
     }
     GlMesh* raw = gl.get();
-    coarseMeshes.emplace(mesh.get(), std::make_pair(mesh, std::move(gl)));
+    cache.emplace(mesh.get(), std::make_pair(mesh, std::move(gl)));
     return raw;
 }
 
@@ -476,7 +477,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
             static const MeshPtr quad = PrimitiveMeshes::Get("quad");
             Item item{};
             item.mesh = MeshFor(quad);
-            item.coarse = nullptr;
+            item.coarse = item.tiny = nullptr;
             item.texture = sprites.Get(s->sprite.id);
             item.doubleSided = true;
             item.castShadows = false;
@@ -510,7 +511,8 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         const Material* mat = renderer->sharedMaterial.Get();
         Item item{};
         item.mesh = MeshFor(holder->mesh.mesh);
-        item.coarse = CoarseFor(holder->mesh.mesh);
+        item.coarse = CoarseFor(holder->mesh.mesh, GlMesh::Detail::Coarse);
+        item.tiny = CoarseFor(holder->mesh.mesh, GlMesh::Detail::Tiny);
         const ColorCue* cue = mat ? mat->cue : nullptr;
         // A picture of its own wins over a colour's symbol.
         bool pictured = mat && mat->texture.IsSet();
@@ -581,8 +583,6 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
     auto planes = FrustumPlanes(viewProj);
     visible.clear();
     keys.clear();
-    // Round parts smaller than this many pixels across (radius) take the coarse mesh.
-    const float coarseBelowPixels = 40;
     float pixelsPerUnit = float(viewHeight) * 0.5f / std::max(view.tanHalfFov, 1e-3f);
     for (const Item& item : items) {
         if (!(view.layerMask & (1u << item.layer))) continue;
@@ -593,8 +593,14 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         }
         GlMesh* mesh = item.mesh;
         if (item.coarse) {
+            // In the shadow map by its size there, never finer than coarse: the soft edge is wider
+            // than what the outline changes.
             float distance = std::max(Dot(item.center - view.position, view.forward), 0.1f);
-            if (shadowPass || item.radius * pixelsPerUnit / distance < coarseBelowPixels) mesh = item.coarse;
+            GlMesh::Detail detail = GlMesh::DetailFor(shadowPass ? item.radius * shadowTexelsPerUnit
+                                                                 : item.radius * pixelsPerUnit / distance);
+            if (shadowPass && detail == GlMesh::Detail::Fine) detail = GlMesh::Detail::Coarse;
+            if (detail == GlMesh::Detail::Coarse) mesh = item.coarse;
+            if (detail == GlMesh::Detail::Tiny) mesh = item.tiny ? item.tiny : item.coarse;
         }
         visible.emplace_back(&item, mesh);
         // The depth pass has one shader and no textures.
@@ -649,6 +655,7 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
     // as wide as it was on a larger map; beyond the square, where a contestant is a few pixels tall,
     // shadows fade out.
     const float radius = 16.0f, depth = 120.0f;
+    shadowTexelsPerUnit = float(kShadowSize) / (2 * radius);
     Vec3 focus = view.position + view.forward * radius;
     Vec3 dir = light.direction.Normalized();
     Vec3 up = std::fabs(dir.z) > 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1};

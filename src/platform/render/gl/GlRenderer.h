@@ -125,6 +125,8 @@ private:
         GlMesh* mesh;
         /// A coarser version for far or small instances and the shadow map, or nullptr.
         GlMesh* coarse;
+        /// The coarsest version, for round parts a few pixels across, or nullptr.
+        GlMesh* tiny;
         GLuint texture;
         bool doubleSided;
         bool castShadows;
@@ -155,7 +157,7 @@ private:
                     const FigurePose* pose = nullptr);
     void GatherCameras(SceneObject& object);
     GlMesh* MeshFor(const std::shared_ptr<const struct Mesh>& mesh);
-    GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh);
+    GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh, GlMesh::Detail detail);
     CameraView MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ,
                         float aspect) const;
     void DrawShadowMap(const CameraView& view);
@@ -170,6 +172,7 @@ private:
     GLuint emptyVao = 0, instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj;
+    float shadowTexelsPerUnit = 32;
     bool shadowReady = false, shadowsAllowed = true, safePalette = false;
     SpriteTextures sprites;
     /// Where course pictures are drawn: made once, as course changes must not wait for the driver.
@@ -179,7 +182,8 @@ private:
     void MakeCueSymbols();
     std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> meshes;
     /// Coarse versions by source mesh; a null entry for meshes without one.
-    std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> coarseMeshes;
+    /// Coarse, then tiny.
+    std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> coarseMeshes[2];
 
     // Per frame.
     std::vector<Item> items;
