@@ -123,7 +123,8 @@ TEST_F(GlRendererTest, ThingsBehindTheCameraAreCulledAndSameMeshesShareDrawCalls
     Shot("culling");
     const RenderStats& s = renderer.Stats();
     EXPECT_GE(s.meshesCulled, 30);
-    EXPECT_LT(s.drawCalls * 4, s.meshesDrawn);
+    // Each level of detail of a round mesh is a call of its own.
+    EXPECT_LT(s.drawCalls * 3, s.meshesDrawn);
 }
 
 TEST_F(GlRendererTest, TheWorldIsNotMirrored) {

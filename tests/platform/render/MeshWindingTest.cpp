@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshWindingTest,
 TEST(MeshWindingTest, TheRoundStandInsWindLikeTheShapesTheyReplace) {
     for (const char* shape : {"sphere", "capsule", "cylinder"}) {
         MeshPtr base = PrimitiveMeshes::Get(shape);
-        for (MeshPtr m : {GlMesh::SmoothStandIn(*base), GlMesh::CoarseStandIn(*base)}) {
+        for (MeshPtr m : {GlMesh::SmoothStandIn(*base), GlMesh::CoarseStandIn(*base),
+                          GlMesh::CoarseStandIn(*base, GlMesh::Detail::Tiny)}) {
             ASSERT_NE(m, nullptr) << shape;
             for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
                 Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
@@ -55,6 +56,24 @@ TEST(MeshWindingTest, TheRoundStandInsWindLikeTheShapesTheyReplace) {
             }
         }
     }
+}
+
+// Round parts far away take fewer triangles: the level follows the radius on screen, each coarser
+// level only where its outline stays within about two pixels of the fine one's.
+TEST(MeshWindingTest, RoundPartsTakeCoarserMeshesAsTheyShrinkOnScreen) {
+    struct Row {
+        float radiusPixels;
+        GlMesh::Detail detail;
+    };
+    for (Row row :
+         {Row{300, GlMesh::Detail::Fine}, Row{40, GlMesh::Detail::Fine}, Row{39, GlMesh::Detail::Coarse},
+          Row{16, GlMesh::Detail::Coarse}, Row{15, GlMesh::Detail::Tiny}, Row{0.2f, GlMesh::Detail::Tiny}})
+        EXPECT_EQ(GlMesh::DetailFor(row.radiusPixels), row.detail) << row.radiusPixels << " pixels";
+    MeshPtr sphere = PrimitiveMeshes::Get("sphere");
+    size_t coarse = GlMesh::CoarseStandIn(*sphere)->indices.size();
+    EXPECT_LT(GlMesh::CoarseStandIn(*sphere, GlMesh::Detail::Tiny)->indices.size(), coarse);
+    EXPECT_LT(coarse, GlMesh::SmoothStandIn(*sphere)->indices.size());
+    EXPECT_EQ(GlMesh::CoarseStandIn(*sphere, GlMesh::Detail::Fine), nullptr);
 }
 
 }  // namespace

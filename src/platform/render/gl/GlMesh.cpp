@@ -83,13 +83,26 @@ MeshPtr SmoothCylinder(int sides) {
 }
 }  // namespace
 
-MeshPtr GlMesh::CoarseStandIn(const Mesh& mesh) {
+GlMesh::Detail GlMesh::DetailFor(float radiusPixels) {
+    // A polygon of n sides strays r (1 - cos(pi / n)) from its circle: ten sides at 40 pixels and
+    // eight at 16 stray under two pixels, where the fine mesh's outline is as good as round.
+    if (radiusPixels >= 40) return Detail::Fine;
+    if (radiusPixels >= 16) return Detail::Coarse;
+    return Detail::Tiny;
+}
+
+MeshPtr GlMesh::CoarseStandIn(const Mesh& mesh, Detail detail) {
     static const MeshPtr sphere = RoundShape("sphere", 0.5f, 0, 6, 10);
     static const MeshPtr capsule = RoundShape("capsule", 0.5f, 0.5f, 6, 10);
     static const MeshPtr cylinder = SmoothCylinder(12);
-    if (mesh.name == "sphere") return sphere;
-    if (mesh.name == "capsule") return capsule;
-    if (mesh.name == "cylinder") return cylinder;
+    static const MeshPtr tinySphere = RoundShape("sphere", 0.5f, 0, 4, 8);
+    static const MeshPtr tinyCapsule = RoundShape("capsule", 0.5f, 0.5f, 4, 8);
+    static const MeshPtr tinyCylinder = SmoothCylinder(8);
+    if (detail == Detail::Fine) return nullptr;
+    bool tiny = detail == Detail::Tiny;
+    if (mesh.name == "sphere") return tiny ? tinySphere : sphere;
+    if (mesh.name == "capsule") return tiny ? tinyCapsule : capsule;
+    if (mesh.name == "cylinder") return tiny ? tinyCylinder : cylinder;
     return nullptr;
 }
 

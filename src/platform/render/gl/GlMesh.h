@@ -34,10 +34,16 @@ public:
 
     /// The finer stand-in drawn for a built-in round shape, or nullptr for other meshes.
     static MeshPtr SmoothStandIn(const Mesh& mesh);
+    /// How finely a round part is drawn.
+    enum class Detail { Fine, Coarse, Tiny };
+    /// The detail for a round part `radiusPixels` in radius on screen (or in the shadow map): each
+    /// level is kept while its outline strays from the true circle by under about two pixels.
+    static Detail DetailFor(float radiusPixels);
     /// A coarser round stand-in for far or small instances and for the shadow map, or nullptr for
-    /// shapes that have none. The software renderers shade vertices on the game's own thread, so
-    /// thirty figures of twenty round parts each must not all carry the fine mesh.
-    static MeshPtr CoarseStandIn(const Mesh& mesh);
+    /// shapes that have none or for `Detail::Fine`. The software renderers shade vertices on the
+    /// game's own thread, so thirty figures of twenty round parts each must not all carry the fine
+    /// mesh.
+    static MeshPtr CoarseStandIn(const Mesh& mesh, Detail detail = Detail::Coarse);
 
 private:
     GLuint vao = 0, vbo = 0, ebo = 0;

@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/DrawOrder.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -107,6 +108,10 @@ float ShadowAt(vec3 p) {
 }
 
 void main() {
+    // PLAIN: the variant for instances without pictures, symbols or fading. A software rasteriser
+    // runs both ways of every branch its pixels might take, and without a discard it can write depth
+    // before shading.
+#ifndef PLAIN
     // A faded object (vParams.w: the share to leave out) drops pixels in an ordered 4 x 4 pattern,
     // which reads as see-through without sorting or blending.
     if (vParams.w > 0.0) {
@@ -115,10 +120,12 @@ void main() {
                                         13.0, 5.0);
         if ((bayer[p.y * 4 + p.x] + 0.5) / 16.0 < vParams.w) discard;
     }
+#endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorld);
     vec4 base = vColor;
+#ifndef PLAIN
     if (vParams.z > 2.5) {
         // A colour's symbol over every face, repeated about every 2.4 world units and kept square
         // whatever the object's scale, so that a tall gate shows a column of them and a floor tile one.
@@ -161,6 +168,7 @@ void main() {
             }
         }
     }
+#endif
     vec3 color = base.rgb;
     if (vParams.x > 0.5) {
         float ndl = dot(N, -uSunDir);
@@ -287,7 +295,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     meshes.clear();
-    coarseMeshes.clear();
+    for (auto& cache : coarseMeshes) cache.clear();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -327,6 +335,8 @@ std::string GlRenderer::RendererString() {
 
 bool GlRenderer::Init(std::string& error) {
     if (!litShader.Build("lit", kLitVertex, kLitFragment, error)) return false;
+    std::string plainFragment = std::string("#define PLAIN\n") + kLitFragment;
+    if (!plainShader.Build("lit plain", kLitVertex, plainFragment.c_str(), error)) return false;
     if (!depthShader.Build("depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!skyShader.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao);
@@ -366,16 +376,17 @@ GlMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     return raw;
 }
 
-GlMesh* GlRenderer::CoarseFor(const std::shared_ptr<const Mesh>& mesh) {
-    auto it = coarseMeshes.find(mesh.get());
-    if (it != coarseMeshes.end()) return it->second.second.get();
+GlMesh* GlRenderer::CoarseFor(const std::shared_ptr<const Mesh>& mesh, GlMesh::Detail detail) {
+    auto& cache = coarseMeshes[detail == GlMesh::Detail::Tiny ? 1 : 0];
+    auto it = cache.find(mesh.get());
+    if (it != cache.end()) return it->second.second.get();
     std::unique_ptr<GlMesh> gl;
-    if (MeshPtr coarse = GlMesh::CoarseStandIn(*mesh)) {
+    if (MeshPtr coarse = GlMesh::CoarseStandIn(*mesh, detail)) {
         gl = std::make_unique<GlMesh>();
         gl->UploadExact(*coarse);
     }
     GlMesh* raw = gl.get();
-    coarseMeshes.emplace(mesh.get(), std::make_pair(mesh, std::move(gl)));
+    cache.emplace(mesh.get(), std::make_pair(mesh, std::move(gl)));
     return raw;
 }
 
@@ -466,7 +477,7 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
             static const MeshPtr quad = PrimitiveMeshes::Get("quad");
             Item item{};
             item.mesh = MeshFor(quad);
-            item.coarse = nullptr;
+            item.coarse = item.tiny = nullptr;
             item.texture = sprites.Get(s->sprite.id);
             item.doubleSided = true;
             item.castShadows = false;
@@ -500,7 +511,8 @@ void GlRenderer::GatherNode(SceneObject& object, const Mat4& parentWorld, Scene&
         const Material* mat = renderer->sharedMaterial.Get();
         Item item{};
         item.mesh = MeshFor(holder->mesh.mesh);
-        item.coarse = CoarseFor(holder->mesh.mesh);
+        item.coarse = CoarseFor(holder->mesh.mesh, GlMesh::Detail::Coarse);
+        item.tiny = CoarseFor(holder->mesh.mesh, GlMesh::Detail::Tiny);
         const ColorCue* cue = mat ? mat->cue : nullptr;
         // A picture of its own wins over a colour's symbol.
         bool pictured = mat && mat->texture.IsSet();
@@ -565,12 +577,12 @@ GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, fl
     return v;
 }
 
-void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj) {
+void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj,
+                           const Vec3& toward) {
     auto t0 = std::chrono::steady_clock::now();
     auto planes = FrustumPlanes(viewProj);
     visible.clear();
-    // Round parts smaller than this many pixels across (radius) take the coarse mesh.
-    const float coarseBelowPixels = 40;
+    keys.clear();
     float pixelsPerUnit = float(viewHeight) * 0.5f / std::max(view.tanHalfFov, 1e-3f);
     for (const Item& item : items) {
         if (!(view.layerMask & (1u << item.layer))) continue;
@@ -581,23 +593,29 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         }
         GlMesh* mesh = item.mesh;
         if (item.coarse) {
+            // In the shadow map by its size there, never finer than coarse: the soft edge is wider
+            // than what the outline changes.
             float distance = std::max(Dot(item.center - view.position, view.forward), 0.1f);
-            if (shadowPass || item.radius * pixelsPerUnit / distance < coarseBelowPixels) mesh = item.coarse;
+            GlMesh::Detail detail = GlMesh::DetailFor(shadowPass ? item.radius * shadowTexelsPerUnit
+                                                                 : item.radius * pixelsPerUnit / distance);
+            if (shadowPass && detail == GlMesh::Detail::Fine) detail = GlMesh::Detail::Coarse;
+            if (detail == GlMesh::Detail::Coarse) mesh = item.coarse;
+            if (detail == GlMesh::Detail::Tiny) mesh = item.tiny ? item.tiny : item.coarse;
         }
         visible.emplace_back(&item, mesh);
+        // The depth pass has one shader and no textures.
+        bool plain = shadowPass || (item.data.params[2] < 0.5f && item.data.params[3] <= 0);
+        keys.push_back({mesh, shadowPass ? 0u : item.texture, !shadowPass && item.doubleSided, plain,
+                        Dot(item.center, toward) - item.radius});
     }
     if (visible.empty()) {
         stats.ownMs += MsSince(t0);
         return;
     }
-    std::sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) {
-        if (a.second != b.second) return a.second < b.second;
-        if (a.first->texture != b.first->texture) return a.first->texture < b.first->texture;
-        return a.first->doubleSided < b.first->doubleSided;
-    });
+    std::vector<size_t> order = DrawOrder(keys, batches);
     instances.clear();
     instances.reserve(visible.size());
-    for (const auto& [item, mesh] : visible) instances.push_back(item->data);
+    for (size_t i : order) instances.push_back(visible[i].first->data);
     stats.ownMs += MsSince(t0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // Orphan the stream each pass so the driver never waits for the previous pass's draws.
@@ -607,16 +625,13 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         stats.shadowCasters += int(visible.size());
     else
         stats.meshesDrawn += int(visible.size());
-    size_t start = 0;
-    while (start < visible.size()) {
-        size_t end = start + 1;
-        const Item* first = visible[start].first;
-        GlMesh* mesh = visible[start].second;
-        while (end < visible.size() && visible[end].second == mesh &&
-               visible[end].first->texture == first->texture &&
-               visible[end].first->doubleSided == first->doubleSided)
-            ++end;
+    const GlShader* bound = nullptr;
+    for (const DrawBatch& batch : batches) {
+        const Item* first = visible[order[batch.start]].first;
+        GlMesh* mesh = visible[order[batch.start]].second;
         if (!shadowPass) {
+            const GlShader* shader = keys[order[batch.start]].plain ? &plainShader : &litShader;
+            if (shader != bound) shader->Use(), bound = shader;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, first->texture);
             if (first->doubleSided)
@@ -624,10 +639,9 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
             else
                 glEnable(GL_CULL_FACE);
         }
-        mesh->DrawInstanced(instanceBuffer, start * sizeof(GlInstance), int(end - start));
-        stats.triangles += long(mesh->IndexCount() / 3) * long(end - start);
+        mesh->DrawInstanced(instanceBuffer, batch.start * sizeof(GlInstance), int(batch.count));
+        stats.triangles += long(mesh->IndexCount() / 3) * long(batch.count);
         ++stats.drawCalls;
-        start = end;
     }
     glEnable(GL_CULL_FACE);
 }
@@ -636,9 +650,13 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
 
 void GlRenderer::DrawShadowMap(const CameraView& view) {
     // Fit a square around the part of the world in front of the camera, snapped to whole texels so
-    // shadows do not crawl while the camera moves.
-    const float radius = 24.0f, depth = 120.0f;
-    Vec3 focus = view.position + view.forward * 13.0f;
+    // shadows do not crawl while the camera moves. Its near edge at the camera: nothing behind it
+    // shows, and with the sun high its shadows fall behind too. 32 texels a unit keep the soft edge
+    // as wide as it was on a larger map; beyond the square, where a contestant is a few pixels tall,
+    // shadows fade out.
+    const float radius = 16.0f, depth = 120.0f;
+    shadowTexelsPerUnit = float(kShadowSize) / (2 * radius);
+    Vec3 focus = view.position + view.forward * radius;
     Vec3 dir = light.direction.Normalized();
     Vec3 up = std::fabs(dir.z) > 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
     if (std::fabs(dir.y) < 0.9f) up = Vec3::Up();
@@ -663,8 +681,8 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
     glFrontFace(GL_CW);
     depthShader.Use();
     SetMat(depthShader.Uniform("uViewProj"), lightViewProj);
-    CameraView lightCam = view;
-    DrawItems(lightCam, true, lightViewProj);
+    // Nearest the light first: the depth test then spares the map's writes behind the first surface.
+    DrawItems(view, true, lightViewProj, dir);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;
 }
@@ -708,26 +726,28 @@ void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows
     // mirrors z into OpenGL's clip space, which turns them clockwise on screen, so front faces are
     // the clockwise ones.
     glFrontFace(GL_CW);
-    litShader.Use();
-    SetMat(litShader.Uniform("uViewProj"), view.viewProj);
-    SetMat(litShader.Uniform("uLightViewProj"), lightViewProj);
-    Vec3 sun = light.direction.Normalized();
-    SetVec3(litShader.Uniform("uSunDir"), sun);
-    Color sc = light.color;
-    float k = 0.55f * light.intensity;
-    glUniform3f(litShader.Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
-    glUniform3f(litShader.Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
-    glUniform3f(litShader.Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
-    SetVec3(litShader.Uniform("uCamPos"), view.position);
-    SetColor(litShader.Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
-    glUniform2f(litShader.Uniform("uFog"), 60.0f, 260.0f);
-    glUniform1i(litShader.Uniform("uShadows"), drawShadows && shadowReady ? 1 : 0);
-    glUniform1f(litShader.Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
-    glUniform1i(litShader.Uniform("uShadowMap"), 0);
-    glUniform1i(litShader.Uniform("uTexture"), 1);
+    for (GlShader* shader : {&litShader, &plainShader}) {
+        shader->Use();
+        SetMat(shader->Uniform("uViewProj"), view.viewProj);
+        SetMat(shader->Uniform("uLightViewProj"), lightViewProj);
+        Vec3 sun = light.direction.Normalized();
+        SetVec3(shader->Uniform("uSunDir"), sun);
+        Color sc = light.color;
+        float k = 0.55f * light.intensity;
+        glUniform3f(shader->Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
+        glUniform3f(shader->Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
+        glUniform3f(shader->Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
+        SetVec3(shader->Uniform("uCamPos"), view.position);
+        SetColor(shader->Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
+        glUniform2f(shader->Uniform("uFog"), 60.0f, 260.0f);
+        glUniform1i(shader->Uniform("uShadows"), drawShadows && shadowReady ? 1 : 0);
+        glUniform1f(shader->Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
+        glUniform1i(shader->Uniform("uShadowMap"), 0);
+        glUniform1i(shader->Uniform("uTexture"), 1);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    DrawItems(view, false, view.viewProj);
+    DrawItems(view, false, view.viewProj, view.forward);
     if (withSky) DrawSky(view, view.clear);
 }
 

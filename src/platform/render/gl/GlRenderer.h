@@ -16,6 +16,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/render/FigurePoser.h"
+#include "platform/render/gl/DrawOrder.h"
 #include "platform/render/gl/GlMesh.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Mat4.h"
@@ -117,13 +118,15 @@ public:
     static std::string RendererString();
 
     /// Side of the square shadow map in texels.
-    static constexpr int kShadowSize = 1536;
+    static constexpr int kShadowSize = 1024;
 
 private:
     struct Item {
         GlMesh* mesh;
         /// A coarser version for far or small instances and the shadow map, or nullptr.
         GlMesh* coarse;
+        /// The coarsest version, for round parts a few pixels across, or nullptr.
+        GlMesh* tiny;
         GLuint texture;
         bool doubleSided;
         bool castShadows;
@@ -154,20 +157,22 @@ private:
                     const FigurePose* pose = nullptr);
     void GatherCameras(SceneObject& object);
     GlMesh* MeshFor(const std::shared_ptr<const struct Mesh>& mesh);
-    GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh);
+    GlMesh* CoarseFor(const std::shared_ptr<const struct Mesh>& mesh, GlMesh::Detail detail);
     CameraView MakeView(const Vec3& pos, const Quat& rot, float fov, float nearZ, float farZ,
                         float aspect) const;
     void DrawShadowMap(const CameraView& view);
     void DrawSky(const CameraView& view, const Color& horizon);
-    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj);
+    /// Draws what `viewProj` sees of the gathered items, nearest along `toward` first.
+    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj, const Vec3& toward);
     void DrawView(const CameraView& view, bool withSky, bool drawShadows);
     /// The layers a camera draws: those it names, every layer when it names none.
     static uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
 
-    GlShader litShader, depthShader, skyShader;
+    GlShader litShader, plainShader, depthShader, skyShader;
     GLuint emptyVao = 0, instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj;
+    float shadowTexelsPerUnit = 32;
     bool shadowReady = false, shadowsAllowed = true, safePalette = false;
     SpriteTextures sprites;
     /// Where course pictures are drawn: made once, as course changes must not wait for the driver.
@@ -177,12 +182,15 @@ private:
     void MakeCueSymbols();
     std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> meshes;
     /// Coarse versions by source mesh; a null entry for meshes without one.
-    std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> coarseMeshes;
+    /// Coarse, then tiny.
+    std::map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, std::unique_ptr<GlMesh>>> coarseMeshes[2];
 
     // Per frame.
     std::vector<Item> items;
     /// What a pass draws: the item and the mesh chosen for it.
     std::vector<std::pair<const Item*, GlMesh*>> visible;
+    std::vector<DrawKey> keys;
+    std::vector<DrawBatch> batches;
     std::vector<GlInstance> instances;
     struct GatheredCamera {
         class Camera* camera;
