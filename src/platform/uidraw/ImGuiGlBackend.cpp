@@ -46,7 +46,6 @@ ImGuiGlBackend::~ImGuiGlBackend() {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ebo) glDeleteBuffers(1, &ebo);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
-    if (paintFbo) glDeleteFramebuffers(1, &paintFbo);
     if (!pictures.empty()) glDeleteTextures(GLsizei(pictures.size()), pictures.data());
 }
 
@@ -178,23 +177,26 @@ int ImGuiGlBackend::TargetSamples() {
 
 void ImGuiGlBackend::Paint(const ImDrawList& list, int width, int height, GLuint texture, int samples) {
     if (width <= 0 || height <= 0 || !IsPicture(texture)) return;
-    if (!paintFbo) glGenFramebuffers(1, &paintFbo);
     GLint drawFbo = 0, readFbo = 0, viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, paintFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    // Painted into buffers of its own and copied into the picture through memory: a software driver
+    // finishes the frame's drawing whenever a frame samples a texture that was ever drawn into.
     // A multisampled frame covers thin edges by samples: the picture is painted the same way and
     // resolved, so that its edges match the shapes drawn into that frame.
-    GLuint msaaFbo = 0, msaaColor = 0;
-    if (samples > 1) {
-        glGenFramebuffers(1, &msaaFbo);
-        glGenRenderbuffers(1, &msaaColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    GLuint fbos[2] = {}, colors[2] = {};
+    int buffers = samples > 1 ? 2 : 1;
+    glGenFramebuffers(buffers, fbos);
+    glGenRenderbuffers(buffers, colors);
+    for (int i = 0; i < buffers; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, colors[i]);
+        if (i == 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbos[i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colors[i]);
     }
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -211,16 +213,23 @@ void ImGuiGlBackend::Paint(const ImDrawList& list, int width, int height, GLuint
     // Over a transparent start, "source alpha, one minus source alpha" for colour and "one, one minus
     // source alpha" for alpha leave colour premultiplied by coverage.
     Render(data, width, height);
-    if (msaaFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, paintFbo);
+    if (buffers == 2) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[1]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[0]);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glDeleteFramebuffers(1, &msaaFbo);
-        glDeleteRenderbuffers(1, &msaaColor);
     }
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDeleteFramebuffers(buffers, fbos);
+    glDeleteRenderbuffers(buffers, colors);
 }
 
 void ImGuiGlBackend::DeletePicture(GLuint texture) {

@@ -37,7 +37,7 @@ public:
 private:
     bool IsPicture(GLuint texture) const;
 
-    GLuint program = 0, vao = 0, vbo = 0, ebo = 0, fontTexture = 0, paintFbo = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ebo = 0, fontTexture = 0;
     std::vector<GLuint> pictures;
     GLint projLoc = -1, texLoc = -1;
 };

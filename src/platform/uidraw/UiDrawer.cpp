@@ -461,8 +461,10 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
     bool active = IsDragging(&joystick) || in.x != 0 || in.y != 0;
     float fill = active ? 0.28f : 0.18f;
     float rim = std::max(2.0f, 5 * scale), groove = std::max(1.5f, 3 * scale);
-    auto ring = [=](ImDrawList& d, const ImVec2& at) {
+    auto fillDisc = [=](ImDrawList& d, const ImVec2& at) {
         d.AddCircleFilled(at, radius, U32(Color{1, 1, 1, fill}), 48);
+    };
+    auto rings = [=](ImDrawList& d, const ImVec2& at) {
         d.AddCircle(at, radius, U32(Color{1, 1, 1, 0.75f}), 48, rim);
         d.AddCircle(at, radius * 0.62f, U32(Color{1, 1, 1, 0.25f}), 48, groove);
     };
@@ -476,15 +478,20 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
                           24);
         d.AddCircle(at, kr, U32(kInk), 40, edge);
     };
+    fillDisc(*dl, c);
     if (!cachesJoysticks) {
-        ring(*dl, c);
+        rings(*dl, c);
         knob(*dl, k);
         return;
     }
-    // Only the knob moves, and only while dragged: the ring is painted again only when its size or
-    // shade changes.
-    DrawPictured(c, radius + rim, {1, radius, fill, rim, groove}, ring);
-    DrawPictured(k, kr * 1.12f + edge, {2, kr, edge, 0, 0}, knob);
+    // Painting a picture in the middle of a frame makes a software driver finish the frame's world
+    // first, so pictures are painted only for what stays: the rings (the disc under them changes its
+    // shade with a drag and costs few triangles) and the knob at rest. A knob on the move is drawn.
+    DrawPictured(c, radius + rim, {1, radius, rim, groove, 0}, rings);
+    if (in.x == 0 && in.y == 0)
+        DrawPictured(k, kr * 1.12f + edge, {2, kr, edge, 0, 0}, knob);
+    else
+        knob(*dl, k);
 }
 
 void UiDrawer::DrawPictured(const ImVec2& centre, float extent, const Shape& shape,
@@ -501,10 +508,7 @@ void UiDrawer::DrawPictured(const ImVec2& centre, float extent, const Shape& sha
     for (Picture& p : pictures)
         if (p.key == key && p.width == w && p.height == h) picture = &p;
     if (!picture) {
-        // Paint over one no frame drew since the last (a knob on the move leaves one behind each frame).
-        for (Picture& p : pictures)
-            if (!picture && p.lastFrame < frameNumber - 1 && p.width == w && p.height == h) picture = &p;
-        if (!picture) {
+        {
             picture = &pictures.emplace_back();
             picture->texture = backend->NewPicture(w, h);
             picture->width = w, picture->height = h;
@@ -535,12 +539,15 @@ void UiDrawer::PaintPictures() {
             backend->Paint(*p.layout, p.width, p.height, p.texture, samples);
             p.dirty = false;
         }
-    // Pictures of a size no longer drawn (the window changed) are let go after a few seconds.
-    std::erase_if(pictures, [&](const Picture& p) {
-        if (p.lastFrame >= frameNumber - 300) return false;
-        backend->DeletePicture(p.texture);
-        return true;
-    });
+    // Pictures of a size no longer drawn (the window changed) are let go, the longest undrawn first.
+    constexpr size_t kMostPictures = 16;
+    while (pictures.size() > kMostPictures) {
+        auto oldest =
+            std::min_element(pictures.begin(), pictures.end(),
+                             [](const Picture& a, const Picture& b) { return a.lastFrame < b.lastFrame; });
+        backend->DeletePicture(oldest->texture);
+        pictures.erase(oldest);
+    }
 }
 
 // ---- 7. Overlay widgets. ----
