@@ -174,8 +174,8 @@ private:
     Ref<Joystick> freeDragTarget;
     std::vector<std::string> drawnTexts;
 
-    // Painted pictures by what they show and where it sits within their pixels; one no frame has
-    // drawn lately is painted over or let go.
+    // Painted pictures by what they show and where it sits within their pixels; past sixteen,
+    // the longest undrawn are let go.
     struct Picture {
         std::array<float, 8> key{};
         unsigned texture = 0;
