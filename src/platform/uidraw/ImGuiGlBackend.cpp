@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +46,7 @@ ImGuiGlBackend::~ImGuiGlBackend() {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ebo) glDeleteBuffers(1, &ebo);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
+    if (!pictures.empty()) glDeleteTextures(GLsizei(pictures.size()), pictures.data());
 }
 
 bool ImGuiGlBackend::Init() {
@@ -116,6 +118,7 @@ void ImGuiGlBackend::Render(const ImDrawData& data, int width, int height) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    bool premultiplied = false;
     float sx = data.DisplaySize.x > 0 ? float(width) / data.DisplaySize.x : 1;
     float sy = data.DisplaySize.y > 0 ? float(height) / data.DisplaySize.y : 1;
     for (int n = 0; n < data.CmdListsCount; ++n) {
@@ -130,7 +133,13 @@ void ImGuiGlBackend::Render(const ImDrawData& data, int width, int height) {
             float x1 = (cmd.ClipRect.z - L) * sx, y1 = (cmd.ClipRect.w - T) * sy;
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
-            glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+            GLuint texture = GLuint(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+            if (bool picture = IsPicture(texture); picture != premultiplied) {
+                premultiplied = picture;
+                glBlendFuncSeparate(picture ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glBindTexture(GL_TEXTURE_2D, texture);
             glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
                                      sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                      reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)),
@@ -140,6 +149,94 @@ void ImGuiGlBackend::Render(const ImDrawData& data, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+bool ImGuiGlBackend::IsPicture(GLuint texture) const {
+    return !pictures.empty() && std::find(pictures.begin(), pictures.end(), texture) != pictures.end();
+}
+
+GLuint ImGuiGlBackend::NewPicture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Drawn 1:1 on whole pixels: nearest sampling gives back exactly the pixels painted.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    pictures.push_back(texture);
+    return texture;
+}
+
+int ImGuiGlBackend::TargetSamples() {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
+}
+
+void ImGuiGlBackend::Paint(const ImDrawList& list, int width, int height, GLuint texture, int samples) {
+    if (width <= 0 || height <= 0 || !IsPicture(texture)) return;
+    GLint drawFbo = 0, readFbo = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Painted into buffers of its own and copied into the picture through memory: a software driver
+    // finishes the frame's drawing whenever a frame samples a texture that was ever drawn into.
+    // A multisampled frame covers thin edges by samples: the picture is painted the same way and
+    // resolved, so that its edges match the shapes drawn into that frame.
+    GLuint fbos[2] = {}, colors[2] = {};
+    int buffers = samples > 1 ? 2 : 1;
+    glGenFramebuffers(buffers, fbos);
+    glGenRenderbuffers(buffers, colors);
+    for (int i = 0; i < buffers; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, colors[i]);
+        if (i == 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbos[i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colors[i]);
+    }
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImDrawList* lists[] = {const_cast<ImDrawList*>(&list)};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(0, 0);
+    data.DisplaySize = ImVec2(float(width), float(height));
+    data.FramebufferScale = ImVec2(1, 1);
+    // Over a transparent start, "source alpha, one minus source alpha" for colour and "one, one minus
+    // source alpha" for alpha leave colour premultiplied by coverage.
+    Render(data, width, height);
+    if (buffers == 2) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[1]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[0]);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDeleteFramebuffers(buffers, fbos);
+    glDeleteRenderbuffers(buffers, colors);
+}
+
+void ImGuiGlBackend::DeletePicture(GLuint texture) {
+    auto it = std::find(pictures.begin(), pictures.end(), texture);
+    if (it == pictures.end()) return;
+    pictures.erase(it);
+    glDeleteTextures(1, &texture);
 }
 
 }  // namespace scramble

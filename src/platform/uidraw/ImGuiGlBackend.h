@@ -4,7 +4,10 @@
 // and textures (the font atlas and sprite textures, passed as GL texture names).
 #include <epoxy/gl.h>
 
+#include <vector>
+
 struct ImDrawData;
+struct ImDrawList;
 
 namespace scramble {
 
@@ -20,8 +23,22 @@ public:
     /// Draws into the bound framebuffer of `width` x `height` pixels.
     void Render(const ImDrawData& data, int width, int height);
 
+    /// A texture of `width` x `height` pixels for Paint; Render blends it as premultiplied colour.
+    GLuint NewPicture(int width, int height);
+    /// Paints `list` (laid out in the picture's pixels, y down) into a picture cleared to transparent,
+    /// with colour premultiplied by coverage, so that drawing the picture 1:1 on whole pixels blends
+    /// as drawing the list there would. Keeps the bound framebuffer and viewport. The picture's rows
+    /// run bottom up. Painted with `samples` samples a pixel, as the frame it goes into is drawn.
+    void Paint(const ImDrawList& list, int width, int height, GLuint picture, int samples);
+    /// Samples a pixel of the bound draw framebuffer.
+    static int TargetSamples();
+    void DeletePicture(GLuint picture);
+
 private:
+    bool IsPicture(GLuint texture) const;
+
     GLuint program = 0, vao = 0, vbo = 0, ebo = 0, fontTexture = 0;
+    std::vector<GLuint> pictures;
     GLint projLoc = -1, texLoc = -1;
 };
 

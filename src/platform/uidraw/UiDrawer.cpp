@@ -60,6 +60,7 @@ const char* kDefaultFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.t
 UiDrawer::UiDrawer() = default;
 
 UiDrawer::~UiDrawer() {
+    pictures.clear();
     backend.reset();
     if (context) ImGui::DestroyContext(context);
 }
@@ -106,6 +107,7 @@ void UiDrawer::BeginFrame(int w, int h, float dt) {
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
     clock += io.DeltaTime;
     ImGui::NewFrame();
+    ++frameNumber;
     hits.clear();
     blocks.clear();
     overlayRects.clear();
@@ -115,6 +117,7 @@ void UiDrawer::BeginFrame(int w, int h, float dt) {
 
 void UiDrawer::EndFrame() {
     ImGui::Render();
+    PaintPictures();
     backend->Render(*ImGui::GetDrawData(), width, height);
     lastHits = hits;
     lastBlocks = blocks;
@@ -456,16 +459,95 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
     ImVec2 c(r.CenterX(), r.CenterY());
     Vec2 in = joystick.RawInput();
     bool active = IsDragging(&joystick) || in.x != 0 || in.y != 0;
-    dl->AddCircleFilled(c, radius, U32(Color{1, 1, 1, active ? 0.28f : 0.18f}), 48);
-    dl->AddCircle(c, radius, U32(Color{1, 1, 1, 0.75f}), 48, std::max(2.0f, 5 * scale));
-    dl->AddCircle(c, radius * 0.62f, U32(Color{1, 1, 1, 0.25f}), 48, std::max(1.5f, 3 * scale));
+    float fill = active ? 0.28f : 0.18f;
+    float rim = std::max(2.0f, 5 * scale), groove = std::max(1.5f, 3 * scale);
+    auto fillDisc = [=](ImDrawList& d, const ImVec2& at) {
+        d.AddCircleFilled(at, radius, U32(Color{1, 1, 1, fill}), 48);
+    };
+    auto rings = [=](ImDrawList& d, const ImVec2& at) {
+        d.AddCircle(at, radius, U32(Color{1, 1, 1, 0.75f}), 48, rim);
+        d.AddCircle(at, radius * 0.62f, U32(Color{1, 1, 1, 0.25f}), 48, groove);
+    };
     ImVec2 k(c.x + in.x * radius * 0.55f, c.y - in.y * radius * 0.55f);
     float kr = radius * 0.42f;
-    dl->AddCircleFilled(ImVec2(k.x, k.y + kr * 0.12f), kr, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), 40);
-    dl->AddCircleFilled(k, kr, U32(Color::Hex(0xffc83d)), 40);
-    dl->AddCircleFilled(ImVec2(k.x - kr * 0.25f, k.y - kr * 0.3f), kr * 0.35f, U32(Color::White(), 0.45f),
-                        24);
-    dl->AddCircle(k, kr, U32(kInk), 40, std::max(2.0f, 4 * scale));
+    float edge = std::max(2.0f, 4 * scale);
+    auto knob = [=](ImDrawList& d, const ImVec2& at) {
+        d.AddCircleFilled(ImVec2(at.x, at.y + kr * 0.12f), kr, U32(Color{0.1f, 0.05f, 0.25f, 0.3f}), 40);
+        d.AddCircleFilled(at, kr, U32(Color::Hex(0xffc83d)), 40);
+        d.AddCircleFilled(ImVec2(at.x - kr * 0.25f, at.y - kr * 0.3f), kr * 0.35f, U32(Color::White(), 0.45f),
+                          24);
+        d.AddCircle(at, kr, U32(kInk), 40, edge);
+    };
+    fillDisc(*dl, c);
+    if (!cachesJoysticks) {
+        rings(*dl, c);
+        knob(*dl, k);
+        return;
+    }
+    // Painting a picture in the middle of a frame makes a software driver finish the frame's world
+    // first, so pictures are painted only for what stays: the rings (the disc under them changes its
+    // shade with a drag and costs few triangles) and the knob at rest. A knob on the move is drawn.
+    DrawPictured(c, radius + rim, {1, radius, rim, groove, 0}, rings);
+    if (in.x == 0 && in.y == 0)
+        DrawPictured(k, kr * 1.12f + edge, {2, kr, edge, 0, 0}, knob);
+    else
+        knob(*dl, k);
+}
+
+void UiDrawer::DrawPictured(const ImVec2& centre, float extent, const Shape& shape,
+                            const std::function<void(ImDrawList&, const ImVec2&)>& draw) {
+    // Anti-aliasing spreads a pixel past each edge.
+    extent += 2;
+    float x0 = std::floor(centre.x - extent), y0 = std::floor(centre.y - extent);
+    int w = int(std::ceil(centre.x + extent) - x0), h = int(std::ceil(centre.y + extent) - y0);
+    // The picture holds the shape at the same place within a pixel as it is drawn, so that its
+    // pixels are those the shape would cover there.
+    ImVec2 local(centre.x - x0, centre.y - y0);
+    std::array<float, 8> key{shape[0], shape[1], shape[2], shape[3], shape[4], local.x, local.y, extent};
+    Picture* picture = nullptr;
+    for (Picture& p : pictures)
+        if (p.key == key && p.width == w && p.height == h) picture = &p;
+    if (!picture) {
+        {
+            picture = &pictures.emplace_back();
+            picture->texture = backend->NewPicture(w, h);
+            picture->width = w, picture->height = h;
+            picture->layout = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+        }
+        picture->key = key;
+        ImDrawList& layout = *picture->layout;
+        layout._ResetForNewFrame();
+        layout.PushClipRect(ImVec2(0, 0), ImVec2(float(w), float(h)));
+        layout.PushTextureID(ImGui::GetIO().Fonts->TexID);
+        draw(layout, local);
+        picture->dirty = true;
+    }
+    picture->lastFrame = frameNumber;
+    // The picture's rows run bottom up.
+    ImGui::GetBackgroundDrawList()->AddImage(Tex(picture->texture), ImVec2(x0, y0),
+                                             ImVec2(x0 + float(w), y0 + float(h)), ImVec2(0, 1),
+                                             ImVec2(1, 0));
+}
+
+void UiDrawer::PaintPictures() {
+    // A screenshot's frame is multisampled where the window's is not.
+    int samples = ImGuiGlBackend::TargetSamples();
+    bool repaint = samples != pictureSamples;
+    pictureSamples = samples;
+    for (Picture& p : pictures)
+        if (p.dirty || repaint) {
+            backend->Paint(*p.layout, p.width, p.height, p.texture, samples);
+            p.dirty = false;
+        }
+    // Pictures of a size no longer drawn (the window changed) are let go, the longest undrawn first.
+    constexpr size_t kMostPictures = 16;
+    while (pictures.size() > kMostPictures) {
+        auto oldest =
+            std::min_element(pictures.begin(), pictures.end(),
+                             [](const Picture& a, const Picture& b) { return a.lastFrame < b.lastFrame; });
+        backend->DeletePicture(oldest->texture);
+        pictures.erase(oldest);
+    }
 }
 
 // ---- 7. Overlay widgets. ----

@@ -10,8 +10,11 @@
 // in-round controls), where it acts at once on the press, so that a jump never waits for a release.
 // A press on a joystick drags it until released; a press on nothing drags the free-drag target (the
 // camera's joystick) from the press point. Several fingers work at once.
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +26,10 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/window/PointerEvent.h"
 
+struct ImDrawList;
 struct ImFont;
 struct ImGuiContext;
+struct ImVec2;
 
 namespace scramble {
 
@@ -71,6 +76,10 @@ public:
     /// Whether DrawCanvases draws the canvases of the on-screen controls (those holding a joystick).
     /// A clip shows the game, not the player's hands.
     bool showsControls = true;
+    /// Whether joysticks are drawn from pictures of their ring and knob painted once (the same
+    /// pixels from a handful of triangles, where their anti-aliased outlines take thousands);
+    /// otherwise their shapes are drawn every frame.
+    bool cachesJoysticks = true;
     /// Renders what was drawn into the bound framebuffer.
     void EndFrame();
 
@@ -133,6 +142,12 @@ private:
     };
     void DrawNode(SceneObject& object, const PixelRect& parent, bool controls);
     void DrawJoystick(const PixelRect& r, const Joystick& joystick);
+    // A picture drawn on whole pixels around `centre`, reaching `extent` pixels from it; `shape`
+    // tells pictures apart, `draw` lays it out around the given centre when it must be painted.
+    using Shape = std::array<float, 5>;
+    void DrawPictured(const ImVec2& centre, float extent, const Shape& shape,
+                      const std::function<void(ImDrawList&, const ImVec2&)>& draw);
+    void PaintPictures();
     PixelRect Place(const PixelRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) const;
     ImFont* FontFor(float pixels) const;
     void UpdateDrag(const Drag& drag, float x, float y);
@@ -158,6 +173,20 @@ private:
     std::map<int64_t, std::pair<float, float>> pointers;
     Ref<Joystick> freeDragTarget;
     std::vector<std::string> drawnTexts;
+
+    // Painted pictures by what they show and where it sits within their pixels; past sixteen,
+    // the longest undrawn are let go.
+    struct Picture {
+        std::array<float, 8> key{};
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        int64_t lastFrame = 0;
+        std::unique_ptr<ImDrawList> layout;
+        bool dirty = false;
+    };
+    std::vector<Picture> pictures;
+    int64_t frameNumber = 0;
+    int pictureSamples = 0;
 
     // Immediate overlay widgets: the primary pointer's edges this frame.
     struct OverlayPointer {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "../render/RenderTestWindow.h"
 #include "platform/render/gl/GlFrameTarget.h"
 #include "platform/render/gl/SpriteTextures.h"
@@ -155,6 +159,56 @@ TEST_F(UiDrawerTest, WithoutTheControlsTheirCanvasIsNotDrawnAndTheOthersAre) {
     Draw();
     EXPECT_TRUE(ui.FindButton("JumpButton"));
 }
+
+// Joysticks come from pictures painted once; they must show the pixels their shapes would draw, in
+// a multisampled frame (screenshots) as in a plain one, with the knob at rest, on the move, held and
+// back at rest.
+class JoystickPictureTest : public UiDrawerTest, public ::testing::WithParamInterface<int> {
+protected:
+    Image DrawWith(bool cached) {
+        ui.cachesJoysticks = cached;
+        Draw();
+        return target.Read();
+    }
+};
+
+TEST_P(JoystickPictureTest, APicturedJoystickShowsThePixelsItsShapesDraw) {
+    ASSERT_TRUE(target.Create(kW, kH, GetParam()));
+    SceneObject& controls = MakeCanvas("Controls", 4);
+    Joystick& move = MakeStick(controls, "MoveStick", {301, 299});
+    MakeStick(controls, "LookStick", {1617, 303});
+    struct Pose {
+        const char* name;
+        float x, y;
+        bool held;
+    };
+    const Pose poses[] = {{"at rest", 0, 0, false},
+                          {"on the move", 0.43f, -0.71f, false},
+                          {"held at the centre", 0, 0, true},
+                          {"back at rest", 0, 0, false}};
+    for (const Pose& pose : poses) {
+        auto at = ui.FindJoystick("MoveStick");
+        if (pose.held && at) Press(7, at->first, at->second);
+        move.SetInput(pose.x, pose.y);
+        Image drawn = DrawWith(false), pictured = DrawWith(true);
+        if (pose.held && at) Release(7, at->first, at->second);
+        ASSERT_EQ(drawn.rgba.size(), pictured.rgba.size());
+        int worst = 0, differing = 0;
+        for (size_t i = 0; i < drawn.rgba.size(); ++i) {
+            int d = std::abs(int(drawn.rgba[i]) - int(pictured.rgba[i]));
+            worst = std::max(worst, d);
+            differing += d > 0;
+        }
+        // One level of rounding where the picture's layers were summed before blending.
+        EXPECT_LE(worst, 2) << pose.name << ", " << differing << " channels differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, JoystickPictureTest, ::testing::Values(1, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param > 1 ? std::string("Multisampled")
+                                                   : std::string("SingleSampled");
+                         });
 
 TEST_F(UiDrawerTest, AModalCanvasTakesEveryPressFromTheCanvasesBeneath) {
     SceneObject& controls = MakeCanvas("Controls", 4);
