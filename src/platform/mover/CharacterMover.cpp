@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -496,6 +497,46 @@ int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, con
 }
 }  // namespace
 
+// Down's answer to one probe, and what it asked: where from, how far, and every object within
+// reach with its shape, flags and pose, in the order the walk met them. The narrow phase sees
+// nothing else (each sweep against an object starts afresh), so the same question meets the same
+// answer; a rebuild of the world's Bullet objects (a shape, an owner or a flag changed) asks anew.
+struct CharacterMover::DownMemo {
+    struct Seen {
+        const btCollisionObject* object;
+        const btCollisionShape* shape;
+        int flags;
+        btScalar pose[12];
+        void Describe(const btCollisionObject* o) {
+            object = o;
+            shape = o->getCollisionShape();
+            flags = o->getCollisionFlags();
+            const btTransform& t = o->getWorldTransform();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) pose[r * 3 + c] = t.getBasis()[r][c];
+            for (int c = 0; c < 3; ++c) pose[9 + c] = t.getOrigin()[c];
+        }
+        bool operator==(const Seen& o) const {
+            return object == o.object && shape == o.shape && flags == o.flags &&
+                   std::memcmp(pose, o.pose, sizeof pose) == 0;
+        }
+    };
+    uint64_t stamp = 0;  // PhysicsWorld::BuildStamp when asked; 0 for no answer kept
+    btScalar asked[8];   // from, up, distance, radius
+    float floorRise = 0;
+    const btCollisionObject* self = nullptr;
+    bool fromBoxes = false;
+    std::vector<Seen> seen;
+    bool found = false;
+    SweepHit hit;
+
+    bool SameQuestion(const DownMemo& o) const {
+        return stamp == o.stamp && self == o.self && fromBoxes == o.fromBoxes &&
+               std::memcmp(asked, o.asked, sizeof asked) == 0 &&
+               std::memcmp(&floorRise, &o.floorRise, sizeof floorRise) == 0 && seen == o.seen;
+    }
+};
+
 bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes) {
     if (distance <= 0) return false;
     // Straight down only the lower cap can meet anything first, so a sphere in its place finds the
@@ -507,29 +548,53 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
         to(btQuaternion::getIdentity(), ToBt(bottom - up * distance));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    btCollisionWorld& world = PhysicsWorld::Current()->BulletWorld();
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    btCollisionWorld& world = physics->BulletWorld();
     Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
-    if (!fromBoxes) {
-        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr);
-    } else {
-        candidates.clear();
-        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
-        float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
-        int answer =
-            FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance, floorRise, hit);
-        if (answer >= 0) return answer == 1;
+    candidates.clear();
+    SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+    float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
+
+    if (downMemos.empty()) downMemos.resize(4);
+    DownMemo& ask = downMemos[nextMemo];
+    ask.stamp = physics->BuildStamp();
+    const btScalar asked[8] = {bottom.x, bottom.y, bottom.z, up.x, up.y, up.z, distance, probe->getRadius()};
+    std::memcpy(ask.asked, asked, sizeof asked);
+    ask.floorRise = floorRise;
+    ask.self = cb.self;
+    ask.fromBoxes = fromBoxes;
+    ask.seen.resize(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) ask.seen[i].Describe(candidates[i]);
+    if (ask.stamp != 0)
+        for (const DownMemo& m : downMemos)
+            if (&m != &ask && m.SameQuestion(ask)) {
+                ask.stamp = 0;
+                if (m.found) hit = m.hit;
+                return m.found;
+            }
+    // A new answer takes the oldest slot: a mover asks up to three kinds of probe in turn.
+    nextMemo = (nextMemo + 1) % downMemos.size();
+
+    int answer = fromBoxes ? FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance,
+                                             floorRise, hit)
+                           : -1;
+    if (answer < 0) {
         for (const btCollisionObject* o : candidates) {
             if (cb.m_closestHitFraction == btScalar(0)) break;
             btCollisionWorld::objectQuerySingle(probe.get(), from, to, const_cast<btCollisionObject*>(o),
                                                 o->getCollisionShape(), o->getWorldTransform(), cb, 0);
         }
+        answer = cb.hasHit() ? 1 : 0;
+        if (answer == 1) {
+            hit.distance = cb.m_closestHitFraction * distance;
+            hit.point = ToVec3(cb.m_hitPointWorld);
+            hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
+            hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
+        }
     }
-    if (!cb.hasHit()) return false;
-    hit.distance = cb.m_closestHitFraction * distance;
-    hit.point = ToVec3(cb.m_hitPointWorld);
-    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
-    hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
-    return true;
+    ask.found = answer == 1;
+    if (ask.found) ask.hit = hit;
+    return ask.found;
 }
 
 void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& contacts) {

@@ -132,7 +132,13 @@ private:
     std::vector<MoveContact> pushContacts;
     bool movedSinceStep = false;  // a controller moved it since the last physics step
     bool pushing = false;         // spending a push: its sweeps pass moving dynamic bodies
-    std::vector<const btCollisionObject*> candidates;  // ProbeGround's objects within reach
+    std::vector<const btCollisionObject*> candidates;  // Down's objects within reach
+    // Down's last answers. A contestant standing still (at rest before the start, an idle player,
+    // a bot waiting) asks the same probe every frame and step; with the same objects within reach,
+    // each where it was, the narrow phase would find what it found then, so that is the answer.
+    struct DownMemo;
+    std::vector<DownMemo> downMemos;
+    size_t nextMemo = 0;
     // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
     std::vector<const btBroadphaseProxy*> nearby;
     Vec3 nearbyLo, nearbyHi;
