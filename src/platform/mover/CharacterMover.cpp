@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -319,6 +320,24 @@ BoxProbe ProbeBox(const btBoxShape& box, const btTransform& pose, const btVector
     return BoxProbe::Hit;
 }
 
+// The narrow phase of a sweep on the objects that SweepTest gathered, in their order, as it would
+// have run them itself.
+void Narrow(const std::vector<const btCollisionObject*>& candidates, const btConvexShape* caster,
+            const btTransform& from, const btTransform& to, SweepCallback& cb) {
+    for (const btCollisionObject* o : candidates) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        btCollisionWorld::objectQuerySingle(caster, from, to, const_cast<btCollisionObject*>(o),
+                                            o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+    }
+}
+
+void HitOf(const SweepCallback& cb, float length, CharacterMover::SweepHit& hit) {
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
+    hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
+}
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     Vec3 push{};
@@ -407,10 +426,7 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
     SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr);
     if (!cb.hasHit()) return false;
-    hit.distance = cb.m_closestHitFraction * delta.Length();
-    hit.point = ToVec3(cb.m_hitPointWorld);
-    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
-    hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
+    HitOf(cb, delta.Length(), hit);
     return true;
 }
 
@@ -496,6 +512,74 @@ int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, con
 }
 }  // namespace
 
+// A sweep's answer, and what it asked: the caster, where from and to, and every object within
+// reach with its shape, flags and pose, in the order the walk met them. The narrow phase sees
+// nothing else (each sweep against an object starts afresh), so the same question meets the same
+// answer; a rebuild of the world's Bullet objects (a shape, an owner or a flag changed) asks anew.
+struct CharacterMover::Memo {
+    struct Seen {
+        const btCollisionObject* object;
+        const btCollisionShape* shape;
+        int flags;
+        btScalar pose[12];
+        void Describe(const btCollisionObject* o) {
+            object = o;
+            shape = o->getCollisionShape();
+            flags = o->getCollisionFlags();
+            const btTransform& t = o->getWorldTransform();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) pose[r * 3 + c] = t.getBasis()[r][c];
+            for (int c = 0; c < 3; ++c) pose[9 + c] = t.getOrigin()[c];
+        }
+        bool operator==(const Seen& o) const {
+            return object == o.object && shape == o.shape && flags == o.flags &&
+                   std::memcmp(pose, o.pose, sizeof pose) == 0;
+        }
+    };
+    uint64_t stamp = 0;  // PhysicsWorld::BuildStamp when asked; 0 for no answer kept
+    float asked[12];
+    const btCollisionObject* self = nullptr;
+    std::vector<Seen> seen;
+    bool found = false;
+    SweepHit hit;
+
+    bool SameQuestion(const Memo& o) const {
+        return stamp == o.stamp && self == o.self && std::memcmp(asked, o.asked, sizeof asked) == 0 &&
+               seen == o.seen;
+    }
+};
+
+bool CharacterMover::Recall(uint64_t stamp, const float (&asked)[12], bool& found, SweepHit& hit) {
+    // Three kinds of probe at the most in turn (the controller's ground probe, the drop at the end
+    // of a move, the resting probe of a physics step), and a slot to ask in.
+    if (memos.empty()) memos.resize(4);
+    Memo& ask = memos[nextMemo];
+    ask.stamp = stamp;
+    std::memcpy(ask.asked, asked, sizeof asked);
+    Rigidbody* rb = body.Get();
+    ask.self = rb ? rb->BulletBody() : nullptr;
+    ask.seen.resize(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) ask.seen[i].Describe(candidates[i]);
+    if (ask.stamp == 0) return false;
+    for (const Memo& m : memos)
+        if (&m != &ask && m.SameQuestion(ask)) {
+            ask.stamp = 0;
+            found = m.found;
+            if (found) hit = m.hit;
+            return true;
+        }
+    return false;
+}
+
+void CharacterMover::Remember(bool found, const SweepHit& hit) {
+    Memo& ask = memos[nextMemo];
+    if (ask.stamp == 0) return;
+    ask.found = found;
+    if (found) ask.hit = hit;
+    // The next question takes the oldest slot.
+    nextMemo = (nextMemo + 1) % memos.size();
+}
+
 bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes) {
     if (distance <= 0) return false;
     // Straight down only the lower cap can meet anything first, so a sphere in its place finds the
@@ -507,29 +591,27 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
         to(btQuaternion::getIdentity(), ToBt(bottom - up * distance));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    btCollisionWorld& world = PhysicsWorld::Current()->BulletWorld();
     Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
-    if (!fromBoxes) {
-        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr);
-    } else {
-        candidates.clear();
-        SweepTest(world, probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
-        float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
-        int answer =
-            FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance, floorRise, hit);
-        if (answer >= 0) return answer == 1;
-        for (const btCollisionObject* o : candidates) {
-            if (cb.m_closestHitFraction == btScalar(0)) break;
-            btCollisionWorld::objectQuerySingle(probe.get(), from, to, const_cast<btCollisionObject*>(o),
-                                                o->getCollisionShape(), o->getWorldTransform(), cb, 0);
-        }
+    PhysicsWorld* world = PhysicsWorld::Current();
+    candidates.clear();
+    SweepTest(world->BulletWorld(), probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+    float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
+    const float asked[12] = {bottom.x, bottom.y, bottom.z,           up.x,      up.y,
+                             up.z,     distance, probe->getRadius(), floorRise, fromBoxes ? 1.0f : 0.0f,
+                             0,        0};
+    bool found = false;
+    if (Recall(world->BuildStamp(), asked, found, hit)) return found;
+    int answer = fromBoxes ? FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance,
+                                             floorRise, hit)
+                           : -1;
+    if (answer < 0) {
+        Narrow(candidates, probe.get(), from, to, cb);
+        answer = cb.hasHit() ? 1 : 0;
+        if (answer == 1) HitOf(cb, distance, hit);
     }
-    if (!cb.hasHit()) return false;
-    hit.distance = cb.m_closestHitFraction * distance;
-    hit.point = ToVec3(cb.m_hitPointWorld);
-    hit.normal = ToVec3(cb.m_hitNormalWorld).Normalized();
-    hit.collider = PhysicsWorld::ColliderOf(cb.m_hitCollisionObject, cb.child);
-    return true;
+    found = answer == 1;
+    Remember(found, hit);
+    return found;
 }
 
 void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& contacts) {

@@ -132,7 +132,19 @@ private:
     std::vector<MoveContact> pushContacts;
     bool movedSinceStep = false;  // a controller moved it since the last physics step
     bool pushing = false;         // spending a push: its sweeps pass moving dynamic bodies
-    std::vector<const btCollisionObject*> candidates;  // ProbeGround's objects within reach
+    std::vector<const btCollisionObject*> candidates;  // a sweep's objects within reach
+    // Down's last answers. A contestant standing still (at rest before the start, an idle player,
+    // a bot waiting) asks the same probes every frame and step; with the same objects within
+    // reach, each where it was, the narrow phase would find what it found then, so that is the
+    // answer. Moving ones hardly ever ask a sideways sweep twice: Sweep asks anew.
+    struct Memo;
+    std::vector<Memo> memos;
+    size_t nextMemo = 0;
+    /// Whether the question (`asked`, and the objects in `candidates`) was answered before in a
+    /// world of the same PhysicsWorld::BuildStamp; then `found` and `hit` are that answer.
+    /// Otherwise the answer goes to Remember.
+    bool Recall(uint64_t stamp, const float (&asked)[12], bool& found, SweepHit& hit);
+    void Remember(bool found, const SweepHit& hit);
     // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
     std::vector<const btBroadphaseProxy*> nearby;
     Vec3 nearbyLo, nearbyHi;

@@ -324,6 +324,7 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Rebuild() {
     dirty = false;
+    ++builds;
     // A collider whose transforms have not changed since the last rebuild, while no body joined or
     // left, still has the scale and the owning body found then: only the others are looked up (the
     // lookup walks the collider's parents and their components, and a course has thousands of

@@ -100,6 +100,9 @@ public:
 
     /// Number of collider pairs touching after the last step (for tests and benchmarks).
     size_t PairCount() const { return pairs.size(); }
+    /// Grows at every rebuild of the Bullet objects and is 0 while one is pending: two queries
+    /// that see the same stamp see the same shapes, owners and collision flags.
+    uint64_t BuildStamp() const { return dirty ? 0 : builds; }
 
 private:
     friend class Collider;
@@ -156,6 +159,7 @@ private:
     // Grows whenever a body joins or leaves: which body a collider belongs to can change then
     // even though no transform did.
     uint64_t bodyChanges = 1;
+    uint64_t builds = 1;  // rebuilds so far, for BuildStamp
 
     // Reused every step so that a frame allocates nothing once warmed up.
     std::vector<Pair> pairs;

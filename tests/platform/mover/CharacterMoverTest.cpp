@@ -488,5 +488,62 @@ INSTANTIATE_TEST_SUITE_P(
                       GroundProbeCase{"OnAnotherContestant", {}, false, GroundProbeCase::Contestant}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The ground probes keep their last answers for a contestant that asks the same again; what lies
+// below moving or turning between two questions must still be seen, by either probe.
+struct ProbeAgainCase {
+    const char* name;
+    bool kinematic;  // the floor a kinematic body's box, else a static box
+    bool fromBoxes;  // ProbeGround, else SweepDown
+    float lower;     // how far the floor goes down between the questions
+    float tilt;      // degrees the floor turns about z between them
+};
+
+class ProbeAgainTest : public PhysicsTestContext, public ::testing::WithParamInterface<ProbeAgainCase> {};
+
+TEST_P(ProbeAgainTest, AProbeAskedAgainSeesTheFloorWhereItIsNow) {
+    const ProbeAgainCase& c = GetParam();
+    SceneObject* floor = nullptr;
+    if (c.kinematic) {
+        Rigidbody& rb = CreateDynamicBox("Floor", {0, -0.5f, 0}, {4, 1, 4});
+        rb.isKinematic = true;
+        floor = &rb.Object();
+    } else {
+        floor = &CreateStaticBox("Floor", {0, -0.5f, 0}, {4, 1, 4}).Object();
+    }
+    CharacterMover& m = CreateMover({0, 0.1f, 0});
+    m.canMove = false;
+    SimulateSingleStep();
+    auto probe = [&](CharacterMover::SweepHit& hit) {
+        m.Prepare();
+        return c.fromBoxes ? m.ProbeGround(m.CapsuleCentre(), 0.5f, hit)
+                           : m.SweepDown(m.CapsuleCentre(), 0.5f, hit);
+    };
+    CharacterMover::SweepHit first, again;
+    ASSERT_TRUE(probe(first));
+    ASSERT_TRUE(probe(again));
+    EXPECT_EQ(again.distance, first.distance);
+    EXPECT_NEAR(first.distance, 0.1f, 0.002f);
+
+    floor->transform.SetPositionAndRotation({0, -0.5f - c.lower, 0}, Quat::Euler(0, 0, c.tilt));
+    SimulateSingleStep();
+    CharacterMover::SweepHit moved;
+    ASSERT_TRUE(probe(moved));
+    // A turned box meets the sphere where its face is highest under it: the face through the
+    // centre, raised by the radius's share of the turn.
+    float radius = 0.5f, t = c.tilt * kDegToRad;
+    float top = -c.lower - 0.5f + 0.5f / std::cos(t) + radius * (1 / std::cos(t) - 1);
+    EXPECT_NEAR(moved.distance, 0.1f - top, 0.003f);
+    EXPECT_NEAR(Dot(moved.normal, Vec3::Up()), std::cos(t), 0.002f);
+    EXPECT_EQ(moved.collider->Object().name, "Floor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProbeAgainTest,
+                         ::testing::Values(ProbeAgainCase{"StaticLoweredSwept", false, false, 0.05f, 0},
+                                           ProbeAgainCase{"StaticLoweredFromBoxes", false, true, 0.05f, 0},
+                                           ProbeAgainCase{"StaticTurnedSwept", false, false, 0, 10},
+                                           ProbeAgainCase{"KinematicLoweredSwept", true, false, 0.05f, 0},
+                                           ProbeAgainCase{"KinematicTurnedFromBoxes", true, true, 0, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace scramble::testing
