@@ -364,6 +364,43 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+// A sweep's answer, and what it asked: the caster, where from and to, and every object within
+// reach with its shape, flags and pose, in the order the walk met them. The narrow phase sees
+// nothing else (each sweep against an object starts afresh), so the same question meets the same
+// answer; a rebuild of the world's Bullet objects (a shape, an owner or a flag changed) asks anew.
+struct CharacterMover::Memo {
+    struct Seen {
+        const btCollisionObject* object;
+        const btCollisionShape* shape;
+        int flags;
+        btScalar pose[12];
+        void Describe(const btCollisionObject* o) {
+            object = o;
+            shape = o->getCollisionShape();
+            flags = o->getCollisionFlags();
+            const btTransform& t = o->getWorldTransform();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) pose[r * 3 + c] = t.getBasis()[r][c];
+            for (int c = 0; c < 3; ++c) pose[9 + c] = t.getOrigin()[c];
+        }
+        bool operator==(const Seen& o) const {
+            return object == o.object && shape == o.shape && flags == o.flags &&
+                   std::memcmp(pose, o.pose, sizeof pose) == 0;
+        }
+    };
+    uint64_t stamp = 0;  // PhysicsWorld::BuildStamp when asked; 0 for no answer kept
+    float asked[12];
+    const btCollisionObject* self = nullptr;
+    std::vector<Seen> seen;
+    bool found = false;
+    SweepHit hit;
+
+    bool SameQuestion(const Memo& o) const {
+        return stamp == o.stamp && self == o.self && std::memcmp(asked, o.asked, sizeof asked) == 0 &&
+               seen == o.seen;
+    }
+};
+
 // Out of line: the Bullet members are incomplete types in the header.
 CharacterMover::CharacterMover() = default;
 
@@ -511,43 +548,6 @@ int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, con
     return 1;
 }
 }  // namespace
-
-// A sweep's answer, and what it asked: the caster, where from and to, and every object within
-// reach with its shape, flags and pose, in the order the walk met them. The narrow phase sees
-// nothing else (each sweep against an object starts afresh), so the same question meets the same
-// answer; a rebuild of the world's Bullet objects (a shape, an owner or a flag changed) asks anew.
-struct CharacterMover::Memo {
-    struct Seen {
-        const btCollisionObject* object;
-        const btCollisionShape* shape;
-        int flags;
-        btScalar pose[12];
-        void Describe(const btCollisionObject* o) {
-            object = o;
-            shape = o->getCollisionShape();
-            flags = o->getCollisionFlags();
-            const btTransform& t = o->getWorldTransform();
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) pose[r * 3 + c] = t.getBasis()[r][c];
-            for (int c = 0; c < 3; ++c) pose[9 + c] = t.getOrigin()[c];
-        }
-        bool operator==(const Seen& o) const {
-            return object == o.object && shape == o.shape && flags == o.flags &&
-                   std::memcmp(pose, o.pose, sizeof pose) == 0;
-        }
-    };
-    uint64_t stamp = 0;  // PhysicsWorld::BuildStamp when asked; 0 for no answer kept
-    float asked[12];
-    const btCollisionObject* self = nullptr;
-    std::vector<Seen> seen;
-    bool found = false;
-    SweepHit hit;
-
-    bool SameQuestion(const Memo& o) const {
-        return stamp == o.stamp && self == o.self && std::memcmp(asked, o.asked, sizeof asked) == 0 &&
-               seen == o.seen;
-    }
-};
 
 bool CharacterMover::Recall(uint64_t stamp, const float (&asked)[12], bool& found, SweepHit& hit) {
     // Three kinds of probe at the most in turn (the controller's ground probe, the drop at the end
