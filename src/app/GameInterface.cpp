@@ -1,7 +1,5 @@
 #include "app/GameInterface.h"
 
-#include <algorithm>
-
 #include "flow/StageManager.h"
 #include "flow/StageObject.h"
 #include "flow/panels/ControlPanel.h"
@@ -15,7 +13,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/UiRect.h"
 #include "platform/uidraw/SdkCards.h"
 
@@ -88,22 +85,16 @@ bool IsOpaqueFill(const SceneObject& object) {
 }  // namespace
 
 bool GameInterface::HidesWorld(Scene& scene) const {
-    // The canvases as the drawer draws them: by sort order, none beneath the topmost that hides
-    // those below. The 3D view lies beneath them all.
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (size_t i = canvases.size(); i-- > 0;) {
-        const SceneObject& root = canvases[i]->Object();
-        bool controls = root.GetComponentInChildren<Joystick>() != nullptr;
-        if (root.ActiveSelf() && FillsParent(root) && !(controls && !ui.showsControls)) {
-            if (IsOpaqueFill(root)) return true;
-            for (const Transform* child : root.transform.Children())
-                if (const SceneObject& backdrop = child->Object();
-                    backdrop.ActiveSelf() && FillsParent(backdrop) && IsOpaqueFill(backdrop))
-                    return true;
-        }
-        if (canvases[i]->hidesBelow) return false;
+    // The 3D view lies beneath every canvas the drawer draws.
+    std::vector<UiDrawer::DrawnCanvas> canvases = ui.DrawnCanvases(scene);
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const SceneObject& root = c->canvas->Object();
+        if (!root.ActiveSelf() || !FillsParent(root)) continue;
+        if (IsOpaqueFill(root)) return true;
+        for (const Transform* child : root.transform.Children())
+            if (const SceneObject& backdrop = child->Object();
+                backdrop.ActiveSelf() && FillsParent(backdrop) && IsOpaqueFill(backdrop))
+                return true;
     }
     return false;
 }

@@ -235,26 +235,33 @@ PixelRect UiDrawer::Layout(Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 siz
     return Place({0, 0, float(width), float(height)}, anchorMin, anchorMax, offset, size);
 }
 
-void UiDrawer::DrawCanvases(Scene& scene) {
+std::vector<UiDrawer::DrawnCanvas> UiDrawer::DrawnCanvases(Scene& scene) const {
     std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    PixelRect screen{0, 0, float(width), float(height)};
-    // Only the topmost canvas that hides those beneath, and what lies above it, is drawn.
+    size_t lowest = 0;
     for (size_t i = canvases.size(); i-- > 0;)
         if (canvases[i]->hidesBelow) {
-            canvases.erase(canvases.begin(), canvases.begin() + std::ptrdiff_t(i));
+            lowest = i;
             break;
         }
+    std::vector<DrawnCanvas> drawn;
+    for (size_t i = lowest; i < canvases.size(); ++i) {
+        bool controls = canvases[i]->Object().GetComponentInChildren<Joystick>() != nullptr;
+        if (!controls || showsControls) drawn.push_back({canvases[i], controls});
+    }
+    return drawn;
+}
+
+void UiDrawer::DrawCanvases(Scene& scene) {
+    PixelRect screen{0, 0, float(width), float(height)};
     size_t modalFrom = 0;
-    for (Canvas* c : canvases) {
-        if (c->isModal) {
+    for (const DrawnCanvas& c : DrawnCanvases(scene)) {
+        if (c.canvas->isModal) {
             modalFrom = hits.size();
             hasModalCanvas = true;
         }
-        bool controls = c->Object().GetComponentInChildren<Joystick>() != nullptr;
-        if (controls && !showsControls) continue;
-        DrawNode(c->Object(), screen, controls);
+        DrawNode(c.canvas->Object(), screen, c.controls);
     }
     // Beneath a modal canvas nothing can be pressed; it still shows.
     hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(modalFrom));

@@ -34,6 +34,7 @@ struct ImVec2;
 namespace scramble {
 
 class Button;
+class Canvas;
 class Joystick;
 class Scene;
 class SceneObject;
@@ -73,6 +74,14 @@ public:
     void DrawWorldLabels(const std::vector<WorldLabel>& labels);
     /// Every active canvas of the scene, in ascending sort order.
     void DrawCanvases(Scene& scene);
+    struct DrawnCanvas {
+        Canvas* canvas;
+        /// It holds the on-screen controls (a joystick).
+        bool controls;
+    };
+    /// The canvases DrawCanvases draws, lowest first: by sort order, none beneath the topmost that
+    /// hides those below, the controls' only while they show.
+    std::vector<DrawnCanvas> DrawnCanvases(Scene& scene) const;
     /// Whether DrawCanvases draws the canvases of the on-screen controls (those holding a joystick).
     /// A clip shows the game, not the player's hands.
     bool showsControls = true;
