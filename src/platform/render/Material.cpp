@@ -1,9 +1,8 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "platform/core/FileBytes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 
@@ -55,18 +54,16 @@ MaterialPtr MaterialLibrary::Load(std::string_view path, std::string* error) {
     if (cache)
         if (auto it = cache->byPath.find(path); it != cache->byPath.end()) return it->second;
     std::filesystem::path dir = engine ? engine->Templates().AssetsDir() : std::filesystem::path{};
-    std::ifstream in(dir / (std::string(path) + ".json"));
+    auto text = FileBytes(dir / (std::string(path) + ".json"));
     std::string why;
-    if (!in) {
+    if (!text) {
         if (error) *error = "no material 'assets/" + std::string(path) + ".json'";
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     auto m = std::make_shared<Material>();
     m->name = std::string(path);
     try {
-        Json j = Json::parse(text.str());
+        Json j = Json::parse(*text);
         if (!j.is_object() || !FromJson(j, *m, why)) {
             if (error)
                 *error = "assets/" + std::string(path) + ".json: " + (why.empty() ? "not an object" : why);
