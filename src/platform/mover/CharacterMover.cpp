@@ -389,7 +389,7 @@ struct CharacterMover::Memo {
         }
     };
     uint64_t stamp = 0;  // PhysicsWorld::BuildStamp when asked; 0 for no answer kept
-    float asked[12];
+    float asked[kQuestion];
     const btCollisionObject* self = nullptr;
     std::vector<Seen> seen;
     bool found = false;
@@ -549,7 +549,7 @@ int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, con
 }
 }  // namespace
 
-bool CharacterMover::Recall(uint64_t stamp, const float (&asked)[12], bool& found, SweepHit& hit) {
+bool CharacterMover::Recall(uint64_t stamp, const float (&asked)[kQuestion], bool& found, SweepHit& hit) {
     // Three kinds of probe at the most in turn (the controller's ground probe, the drop at the end
     // of a move, the resting probe of a physics step), and a slot to ask in.
     if (memos.empty()) memos.resize(4);
@@ -596,9 +596,9 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     candidates.clear();
     SweepTest(world->BulletWorld(), probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
     float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
-    const float asked[12] = {bottom.x, bottom.y, bottom.z,           up.x,      up.y,
-                             up.z,     distance, probe->getRadius(), floorRise, fromBoxes ? 1.0f : 0.0f,
-                             0,        0};
+    const float asked[kQuestion] = {
+        bottom.x, bottom.y, bottom.z,           up.x,      up.y,
+        up.z,     distance, probe->getRadius(), floorRise, fromBoxes ? 1.0f : 0.0f};
     bool found = false;
     if (Recall(world->BuildStamp(), asked, found, hit)) return found;
     int answer = fromBoxes ? FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance,

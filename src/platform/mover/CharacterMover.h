@@ -140,10 +140,12 @@ private:
     struct Memo;
     std::vector<Memo> memos;
     size_t nextMemo = 0;
+    /// A probe's question: its start, up, length, radius, floor angle and kind.
+    static constexpr int kQuestion = 10;
     /// Whether the question (`asked`, and the objects in `candidates`) was answered before in a
     /// world of the same PhysicsWorld::BuildStamp; then `found` and `hit` are that answer.
     /// Otherwise the answer goes to Remember.
-    bool Recall(uint64_t stamp, const float (&asked)[12], bool& found, SweepHit& hit);
+    bool Recall(uint64_t stamp, const float (&asked)[kQuestion], bool& found, SweepHit& hit);
     void Remember(bool found, const SweepHit& hit);
     // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
     std::vector<const btBroadphaseProxy*> nearby;
