@@ -84,9 +84,8 @@ bool IsOpaqueFill(const SceneObject& object) {
 }
 }  // namespace
 
-bool GameInterface::HidesWorld(Scene& scene) const {
+bool GameInterface::HidesWorld(const std::vector<UiDrawer::DrawnCanvas>& canvases) const {
     // The 3D view lies beneath every canvas the drawer draws.
-    std::vector<UiDrawer::DrawnCanvas> canvases = ui.DrawnCanvases(scene);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const SceneObject& root = c->canvas->Object();
         if (!root.ActiveSelf() || !FillsParent(root)) continue;
@@ -112,14 +111,14 @@ void GameInterface::RenderStagePicture(Scene& scene) {
     renderer->PhotographSubtree(scene, stage->Object(), image->sprite.id, kPictureWidth, kPictureHeight);
 }
 
-void GameInterface::Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height,
-                         float dt) {
+void GameInterface::Draw(Scene& scene, const std::vector<UiDrawer::DrawnCanvas>& canvases,
+                         const std::vector<WorldLabel>& labels, int width, int height, float dt) {
     RenderStagePicture(scene);
     ui.BeginFrame(width, height, dt);
     ControlPanel* controls = ControlPanel::Existing();
     ui.SetFreeDragTarget(controls && controls->IsActive() ? controls->lookJoyStick.Get() : nullptr);
     ui.DrawWorldLabels(labels);
-    ui.DrawCanvases(scene);
+    ui.DrawCanvases(canvases);
     Sdk* sdk = Sdk::Current();
     SdkCards::Draw(ui, sdk ? &sdk->OfflineAds() : nullptr, sdk ? &sdk->OfflineReview() : nullptr);
     DrawFrameRate(dt);

@@ -50,12 +50,18 @@ public:
     void BeforeFrame();
     void AfterFrame(Scene& scene);
     /// Draws the interface of this frame over the bound framebuffer of `width` x `height` pixels.
-    void Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt);
+    /// `canvases` are this frame's, as UiDrawer::DrawnCanvases gives them.
+    void Draw(Scene& scene, const std::vector<UiDrawer::DrawnCanvas>& canvases,
+              const std::vector<WorldLabel>& labels, int width, int height, float dt);
+    void Draw(Scene& scene, const std::vector<WorldLabel>& labels, int width, int height, float dt) {
+        Draw(scene, ui.DrawnCanvases(scene), labels, width, height, dt);
+    }
     /// Whether this frame's interface covers the whole screen with an opaque backdrop (the
     /// announcement's), so that nothing of the 3D view beneath it can show: the front end then
     /// leaves the view undrawn, and the frame that photographs the next course draws no more than
     /// the picture and the interface.
-    bool HidesWorld(Scene& scene) const;
+    bool HidesWorld(const std::vector<UiDrawer::DrawnCanvas>& canvases) const;
+    bool HidesWorld(Scene& scene) const { return HidesWorld(ui.DrawnCanvases(scene)); }
     /// Puts the renderer in the palette the settings ask for; before every picture of the world,
     /// since a screenshot draws frames that the interface's own frame steps never saw.
     void ApplyPalette();

@@ -120,10 +120,12 @@ void WindowedRunner::FeedControls() {
 void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
     Scene& scene = app.GetEngine().GetScene();
     ui->ApplyPalette();
-    if (ui->HidesWorld(scene)) {
+    // One walk of the scene for the canvases serves both the question and the drawing.
+    std::vector<UiDrawer::DrawnCanvas> canvases = ui->Ui().DrawnCanvases(scene);
+    if (ui->HidesWorld(canvases)) {
         renderer->SkipFrame(scene, width, height);
         GlRenderer::BindOutput(target, width, height);
-        ui->Draw(scene, {}, width, height, dt);
+        ui->Draw(scene, canvases, {}, width, height, dt);
         return;
     }
     // Fading the contestants in the way only matters to a picture, so it is done for each one
@@ -132,7 +134,7 @@ void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
         if (OrbitingCamera* camera = players->orbitingCamera) camera->FadeContestants();
     renderer->Render(scene, width, height, target);
     GlRenderer::BindOutput(target, width, height);
-    ui->Draw(scene, renderer->WorldLabels(), width, height, dt);
+    ui->Draw(scene, canvases, renderer->WorldLabels(), width, height, dt);
 }
 
 bool WindowedRunner::Step(float dt, bool draw) {

@@ -253,10 +253,10 @@ std::vector<UiDrawer::DrawnCanvas> UiDrawer::DrawnCanvases(Scene& scene) const {
     return drawn;
 }
 
-void UiDrawer::DrawCanvases(Scene& scene) {
+void UiDrawer::DrawCanvases(const std::vector<DrawnCanvas>& canvases) {
     PixelRect screen{0, 0, float(width), float(height)};
     size_t modalFrom = 0;
-    for (const DrawnCanvas& c : DrawnCanvases(scene)) {
+    for (const DrawnCanvas& c : canvases) {
         if (c.canvas->isModal) {
             modalFrom = hits.size();
             hasModalCanvas = true;

@@ -72,16 +72,17 @@ public:
     void HandlePointer(const PointerEvent& event);
     /// Labels that live in the world, placed by the renderer.
     void DrawWorldLabels(const std::vector<WorldLabel>& labels);
-    /// Every active canvas of the scene, in ascending sort order.
-    void DrawCanvases(Scene& scene);
     struct DrawnCanvas {
         Canvas* canvas;
         /// It holds the on-screen controls (a joystick).
         bool controls;
     };
-    /// The canvases DrawCanvases draws, lowest first: by sort order, none beneath the topmost that
-    /// hides those below, the controls' only while they show.
+    /// The canvases a frame draws, lowest first: by sort order, none beneath the topmost that hides
+    /// those below, the controls' only while they show.
     std::vector<DrawnCanvas> DrawnCanvases(Scene& scene) const;
+    /// Draws `canvases` (as DrawnCanvases gave them this frame) in order.
+    void DrawCanvases(const std::vector<DrawnCanvas>& canvases);
+    void DrawCanvases(Scene& scene) { DrawCanvases(DrawnCanvases(scene)); }
     /// Whether DrawCanvases draws the canvases of the on-screen controls (those holding a joystick).
     /// A clip shows the game, not the player's hands.
     bool showsControls = true;
