@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
@@ -11,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
@@ -104,10 +106,57 @@ struct DepthSolver : btConvexPenetrationDepthSolver {
     static constexpr float kTriggerDepth = 0.01f;
 };
 
+// A contestant pair's answer in one step: the poses it was asked for and the points it gave.
+struct PairMemo {
+    const btCollisionObject* o0;
+    const btCollisionObject* o1;
+    const btCollisionAlgorithm* algorithm;
+    const btCollisionShape* shape0;
+    const btCollisionShape* shape1;
+    btScalar pose[24];
+    uint32_t first, count;
+};
+
 struct ContactDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::vector<CapturedPoint> captured;
     DepthSolver* depth = nullptr;
+
+    // The last step's answers of the contestants' pairs, found by their two objects. A pair whose
+    // objects stand where they stood then, with the same shapes and the same algorithm (the pair
+    // has lasted), gets the same points again: Bullet's answer depends on nothing else.
+    std::vector<CapturedPoint> lastCaptured;
+    std::vector<PairMemo> memos, lastMemos;
+    std::vector<int32_t> table;  // open addressing over lastMemos; -1 is empty
+
+    static size_t Hash(const btCollisionObject* o0, const btCollisionObject* o1) {
+        auto h = uint64_t(reinterpret_cast<uintptr_t>(o0)) * 0x9E3779B97F4A7C15ull ^
+                 uint64_t(reinterpret_cast<uintptr_t>(o1)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h ^ (h >> 29));
+    }
+    /// Called before each step: this step's answers become the last ones.
+    void BeginStep() {
+        lastCaptured.swap(captured);
+        captured.clear();
+        lastMemos.swap(memos);
+        memos.clear();
+        size_t size = 16;
+        while (size < lastMemos.size() * 2) size *= 2;
+        table.assign(size, -1);
+        for (size_t i = 0; i < lastMemos.size(); ++i) {
+            size_t at = Hash(lastMemos[i].o0, lastMemos[i].o1) & (size - 1);
+            while (table[at] >= 0) at = (at + 1) & (size - 1);
+            table[at] = int32_t(i);
+        }
+    }
+    const PairMemo* Last(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        size_t mask = table.size() - 1;
+        for (size_t at = Hash(o0, o1) & mask; table[at] >= 0; at = (at + 1) & mask) {
+            const PairMemo& m = lastMemos[size_t(table[at])];
+            if (m.o0 == o0 && m.o1 == o1) return &m;
+        }
+        return nullptr;
+    }
 };
 
 // Collects the points of a contestant's pair instead of keeping them in a persistent manifold.
@@ -141,6 +190,36 @@ bool IsTriggerObject(const btCollisionObject* o) {
            (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
+// Whether a contestant's capsules (a capsule, or a compound of them) are all farther from a box
+// than any point CaptureResult keeps, with room for GJK's rounding: then the pair's algorithm
+// would report nothing that is kept. Broadphase boxes, padded by the contact reach, meet at a
+// corner while the shapes are still well apart. The compound's algorithm is left alone meanwhile;
+// what it would have done, dropping the child algorithms of children whose boxes no longer meet,
+// frees memory only (with a reach to report, it makes its children afresh in every call).
+bool BeyondReach(const btCollisionObject* o0, const btCollisionObject* o1) {
+    constexpr btScalar kReach = PhysicsWorld::kContactKeep + 0.01f;
+    const btCollisionObject* boxObject = o1;
+    const btCollisionObject* capsules = o0;
+    if (boxObject->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(boxObject, capsules);
+    if (boxObject->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto& box = *static_cast<const btBoxShape*>(boxObject->getCollisionShape());
+    const btCollisionShape* shape = capsules->getCollisionShape();
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+        return CapsuleBoxGapBound(*static_cast<const btCapsuleShape*>(shape), capsules->getWorldTransform(),
+                                  box, boxObject->getWorldTransform()) > kReach;
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = *static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound.getChildShape(i);
+        if (child->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+        btTransform pose = capsules->getWorldTransform() * compound.getChildTransform(i);
+        if (CapsuleBoxGapBound(*static_cast<const btCapsuleShape*>(child), pose, box,
+                               boxObject->getWorldTransform()) <= kReach)
+            return false;
+    }
+    return true;
+}
+
 // Bullet's own near callback, except for pairs of a contestant and a solid collider (see
 // CaptureResult). A contestant has no contact response, so nothing in the solver misses the
 // manifold.
@@ -158,13 +237,34 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     }
     if (!dispatcher.needsCollision(o0, o1)) return;
+    auto& contacts = static_cast<ContactDispatcher&>(dispatcher);
+    PairMemo memo{o0, o1, pair.m_algorithm, o0->getCollisionShape(), o1->getCollisionShape(), {}, 0, 0};
+    CopyPose(o0->getWorldTransform(), memo.pose);
+    CopyPose(o1->getWorldTransform(), memo.pose + 12);
+    memo.first = uint32_t(contacts.captured.size());
+    if (pair.m_algorithm) {
+        const PairMemo* last = contacts.Last(o0, o1);
+        if (last && last->algorithm == memo.algorithm && last->shape0 == memo.shape0 &&
+            last->shape1 == memo.shape1 && std::memcmp(last->pose, memo.pose, sizeof memo.pose) == 0) {
+            contacts.captured.insert(contacts.captured.end(), contacts.lastCaptured.begin() + last->first,
+                                     contacts.lastCaptured.begin() + last->first + last->count);
+            memo.count = last->count;
+            contacts.memos.push_back(memo);
+            return;
+        }
+    }
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
     if (!pair.m_algorithm)
         pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
-    CaptureResult result(&w0, &w1, &static_cast<ContactDispatcher&>(dispatcher).captured);
-    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    memo.algorithm = pair.m_algorithm;
+    if (!BeyondReach(o0, o1)) {
+        CaptureResult result(&w0, &w1, &contacts.captured);
+        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    }
+    memo.count = uint32_t(contacts.captured.size()) - memo.first;
+    contacts.memos.push_back(memo);
 }
 
 bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
@@ -195,6 +295,7 @@ struct PhysicsWorld::Bullet {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     DepthSolver depth;
+    std::unique_ptr<CapsuleBoxAlgorithm::CreateFunc> capsuleBox;
 };
 
 PhysicsWorld::PhysicsWorld() : bt(std::make_unique<Bullet>()) {
@@ -204,6 +305,14 @@ PhysicsWorld::PhysicsWorld() : bt(std::make_unique<Bullet>()) {
     static_cast<btConvexConvexAlgorithm::CreateFunc*>(
         bt->config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE))
         ->m_pdSolver = &bt->depth;
+    // Bullet's convex algorithm for capsule-box pairs, minus the GJK runs whose answer is known.
+    bt->capsuleBox =
+        std::make_unique<CapsuleBoxAlgorithm::CreateFunc>(*static_cast<btConvexConvexAlgorithm::CreateFunc*>(
+            bt->config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)));
+    bt->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               bt->capsuleBox.get());
+    bt->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                               bt->capsuleBox.get());
     // Static objects are kept asleep so that the step does not refresh their bounding boxes; the
     // ones that move get theirs refreshed by SyncIn.
     bt->world.setForceUpdateAllAabbs(false);
@@ -593,7 +702,7 @@ void PhysicsWorld::Simulate(float dt) {
     if (stepping || dt <= 0) return;
     stepping = true;
     SyncIn(dt);
-    bt->dispatcher.captured.clear();
+    bt->dispatcher.BeginStep();
     bt->world.stepSimulation(dt, 0);
     SyncOut();
     FindPairs();
