@@ -40,7 +40,9 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+// Straight into the shadow map's texture coordinates and depth: the light's projection is
+// orthographic, so there is no divide, and the bias from clip space is folded in.
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 // The same at every corner of an instance: not interpolated, which spares a software rasteriser
@@ -49,7 +51,7 @@ flat out vec4 vColor;
 flat out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
-out vec4 vShadow;
+out vec3 vShadow;
 // Not interpolated: the symbol count rounds it, and a width on a rounding edge (3.6 / 2.4 + 0.5) must
 // round the same way across the whole face.
 flat out vec3 vScale;
@@ -67,7 +69,7 @@ void main() {
     vLocal = aPos;
     vLocalNormal = aNormal;
     vScale = vec3(length(m[0]), length(m[1]), length(m[2]));
-    vShadow = uLightViewProj * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -79,7 +81,7 @@ flat in vec4 vColor;
 flat in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
-in vec4 vShadow;
+in vec3 vShadow;
 flat in vec3 vScale;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -95,16 +97,16 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 
 float ShadowAt(vec3 p) {
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Four filtered taps on a rotated square: each tap is itself a 2 x 2 comparison blend, so the
     // edge is a soft 4 x 4 texel ramp at a quarter of the cost of a wide kernel on software drivers.
     const vec2 disc[4] = vec2[](vec2(-0.8, -0.3), vec2(0.8, 0.3), vec2(-0.3, 0.8), vec2(0.3, -0.8));
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) sum += texture(uShadowMap, vec3(p.xy + disc[i] * uShadowTexel * 1.3, p.z));
-    float s = sum / 4.0;
-    // Fade out towards the map's border so that its edge never shows.
+    // Fade out towards the map's border so that its edge never shows; outside the map and beyond its
+    // far end, lit. Without a branch: a software rasteriser would run the taps all the same.
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, s, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+    float inside = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(p.z, 1.0);
+    return mix(1.0, sum * 0.25, inside);
 }
 
 void main() {
@@ -123,7 +125,11 @@ void main() {
 #endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
-    vec3 V = normalize(uCamPos - vWorld);
+    // One square root serves the view direction and the fog's distance.
+    vec3 toCamera = uCamPos - vWorld;
+    float distSq = dot(toCamera, toCamera);
+    float invDist = inversesqrt(distSq);
+    vec3 V = toCamera * invDist;
     vec4 base = vColor;
 #ifndef PLAIN
     if (vParams.z > 2.5) {
@@ -173,7 +179,7 @@ void main() {
     if (vParams.x > 0.5) {
         float ndl = dot(N, -uSunDir);
         float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        float shadow = uShadows == 1 ? ShadowAt(vShadow.xyz / vShadow.w * 0.5 + 0.5) : 1.0;
+        float shadow = uShadows == 1 ? ShadowAt(vShadow) : 1.0;
         shadow = mix(1.0, shadow, clamp(ndl * 4.0 + 0.6, 0.0, 1.0));
         vec3 hemi = mix(uGroundAmbient, uSkyAmbient, N.y * 0.5 + 0.5);
         float facing = max(dot(N, V), 0.0);
@@ -182,15 +188,15 @@ void main() {
         // A soft fill from the viewer keeps walls bright when the sun stands straight overhead, as
         // it does on the courses.
         vec3 light = hemi * shade + uSunColor * wrapped * shadow + vec3(0.24) * facing;
-        float rim = pow(1.0 - facing, 3.0) * 0.22;
+        float away = 1.0 - facing;
+        float rim = away * away * away * 0.22;
         color = base.rgb * light + rim * mix(base.rgb, vec3(1.0), 0.6);
         color += base.rgb * vParams.y;
         // Highlights roll off instead of clipping, so bright pastels keep their hue.
         vec3 over = max(color - 0.82, 0.0);
         color = min(color, 0.82) + over / (1.0 + over * 2.2);
     }
-    float dist = length(uCamPos - vWorld);
-    float fog = smoothstep(uFog.x, uFog.y, dist);
+    float fog = smoothstep(uFog.x, uFog.y, distSq * invDist);
     fragColor = vec4(mix(color, uFogColor, fog * 0.85), 1.0);
 }
 )";
@@ -282,6 +288,9 @@ void SetVec3(GLint loc, const Vec3& v) {
 void SetColor(GLint loc, const Color& c) {
     glUniform3f(loc, c.r, c.g, c.b);
 }
+
+// Clip space's -1..1 to the shadow map's 0..1 texture coordinates and depth.
+const Mat4 kShadowBias = Mat4::TRS({0.5f, 0.5f, 0.5f}, Quat::Identity(), {0.5f, 0.5f, 0.5f});
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -729,7 +738,7 @@ void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows
     for (GlShader* shader : {&litShader, &plainShader}) {
         shader->Use();
         SetMat(shader->Uniform("uViewProj"), view.viewProj);
-        SetMat(shader->Uniform("uLightViewProj"), lightViewProj);
+        SetMat(shader->Uniform("uShadowMatrix"), kShadowBias * lightViewProj);
         Vec3 sun = light.direction.Normalized();
         SetVec3(shader->Uniform("uSunDir"), sun);
         Color sc = light.color;
