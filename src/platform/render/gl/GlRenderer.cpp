@@ -90,24 +90,27 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float ShadowAt(vec3 p) {
-    // Four filtered taps on a rotated square: each tap is itself a 2 x 2 comparison blend, so the
-    // edge is a soft 4 x 4 texel ramp at a quarter of the cost of a wide kernel on software drivers.
-    const vec2 disc[4] = vec2[](vec2(-0.8, -0.3), vec2(0.8, 0.3), vec2(-0.3, 0.8), vec2(0.3, -0.8));
+    // Three filtered taps on a triangle a texel from the point: each tap is itself a 2 x 2
+    // comparison blend, so the edge is a soft ramp about three texels wide, as even in every
+    // direction as four taps on a square made it. The taps are most of what a lit pixel costs a
+    // software rasteriser; two taps leave a stepped edge across their diagonal.
+    const vec2 tri[3] = vec2[](vec2(0.0, 1.0), vec2(-0.866, -0.5), vec2(0.866, -0.5));
     float sum = 0.0;
-    for (int i = 0; i < 4; ++i) sum += texture(uShadowMap, vec3(p.xy + disc[i] * uShadowTexel * 1.3, p.z));
+    for (int i = 0; i < 3; ++i) sum += texture(uShadowMap, vec3(p.xy + tri[i] * uShadowTexel, p.z));
     // Fade out towards the map's border so that its edge never shows; outside the map and beyond its
     // far end, lit. Without a branch: a software rasteriser would run the taps all the same.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float inside = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(p.z, 1.0);
-    return mix(1.0, sum * 0.25, inside);
+    return mix(1.0, sum * (1.0 / 3.0), inside);
 }
+#endif
 
 void main() {
     // PLAIN: the variant for instances without pictures, symbols or fading. A software rasteriser
@@ -179,7 +182,11 @@ void main() {
     if (vParams.x > 0.5) {
         float ndl = dot(N, -uSunDir);
         float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        float shadow = uShadows == 1 ? ShadowAt(vShadow) : 1.0;
+#ifdef SHADOWED
+        float shadow = ShadowAt(vShadow);
+#else
+        float shadow = 1.0;
+#endif
         shadow = mix(1.0, shadow, clamp(ndl * 4.0 + 0.6, 0.0, 1.0));
         vec3 hemi = mix(uGroundAmbient, uSkyAmbient, N.y * 0.5 + 0.5);
         float facing = max(dot(N, V), 0.0);
@@ -343,9 +350,13 @@ std::string GlRenderer::RendererString() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!litShader.Build("lit", kLitVertex, kLitFragment, error)) return false;
-    std::string plainFragment = std::string("#define PLAIN\n") + kLitFragment;
-    if (!plainShader.Build("lit plain", kLitVertex, plainFragment.c_str(), error)) return false;
+    for (uint8_t variant = 0; variant < kLitVariants; ++variant) {
+        bool plain = variant & kPlainVariant, shadowed = variant & kShadowedVariant;
+        std::string fragment = std::string(plain ? "#define PLAIN\n" : "") +
+                               (shadowed ? "#define SHADOWED\n" : "") + kLitFragment;
+        std::string name = std::string("lit") + (plain ? " plain" : "") + (shadowed ? " shadowed" : "");
+        if (!litShaders[variant].Build(name.c_str(), kLitVertex, fragment.c_str(), error)) return false;
+    }
     if (!depthShader.Build("depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!skyShader.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao);
@@ -586,10 +597,15 @@ GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, fl
     return v;
 }
 
-void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj,
-                           const Vec3& toward) {
+void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj, const Vec3& toward,
+                           bool receiveShadows) {
     auto t0 = std::chrono::steady_clock::now();
     auto planes = FrustumPlanes(viewProj);
+    // What lies wholly outside the shadow map's box is lit there: its pixels skip the lookup, which a
+    // software rasteriser would otherwise pay for whatever the branch. The margin covers the lookup's
+    // offset along the normal and the filter's reach.
+    auto shadowBox = FrustumPlanes(lightViewProj);
+    const float shadowMargin = 0.1f;
     visible.clear();
     keys.clear();
     float pixelsPerUnit = float(viewHeight) * 0.5f / std::max(view.tanHalfFov, 1e-3f);
@@ -614,7 +630,10 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         visible.emplace_back(&item, mesh);
         // The depth pass has one shader and no textures.
         bool plain = shadowPass || (item.data.params[2] < 0.5f && item.data.params[3] <= 0);
-        keys.push_back({mesh, shadowPass ? 0u : item.texture, !shadowPass && item.doubleSided, plain,
+        bool shadowed = !shadowPass && receiveShadows &&
+                        SphereVisible(shadowBox, item.center, item.radius + shadowMargin);
+        uint8_t variant = uint8_t((plain ? kPlainVariant : 0) | (shadowed ? kShadowedVariant : 0));
+        keys.push_back({mesh, shadowPass ? 0u : item.texture, !shadowPass && item.doubleSided, variant,
                         Dot(item.center, toward) - item.radius});
     }
     if (visible.empty()) {
@@ -639,7 +658,7 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         const Item* first = visible[order[batch.start]].first;
         GlMesh* mesh = visible[order[batch.start]].second;
         if (!shadowPass) {
-            const GlShader* shader = keys[order[batch.start]].plain ? &plainShader : &litShader;
+            const GlShader* shader = &litShaders[keys[order[batch.start]].variant];
             if (shader != bound) shader->Use(), bound = shader;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, first->texture);
@@ -691,7 +710,7 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
     depthShader.Use();
     SetMat(depthShader.Uniform("uViewProj"), lightViewProj);
     // Nearest the light first: the depth test then spares the map's writes behind the first surface.
-    DrawItems(view, true, lightViewProj, dir);
+    DrawItems(view, true, lightViewProj, dir, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;
 }
@@ -735,28 +754,27 @@ void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows
     // mirrors z into OpenGL's clip space, which turns them clockwise on screen, so front faces are
     // the clockwise ones.
     glFrontFace(GL_CW);
-    for (GlShader* shader : {&litShader, &plainShader}) {
-        shader->Use();
-        SetMat(shader->Uniform("uViewProj"), view.viewProj);
-        SetMat(shader->Uniform("uShadowMatrix"), kShadowBias * lightViewProj);
+    for (GlShader& shader : litShaders) {
+        shader.Use();
+        SetMat(shader.Uniform("uViewProj"), view.viewProj);
+        SetMat(shader.Uniform("uShadowMatrix"), kShadowBias * lightViewProj);
         Vec3 sun = light.direction.Normalized();
-        SetVec3(shader->Uniform("uSunDir"), sun);
+        SetVec3(shader.Uniform("uSunDir"), sun);
         Color sc = light.color;
         float k = 0.55f * light.intensity;
-        glUniform3f(shader->Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
-        glUniform3f(shader->Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
-        glUniform3f(shader->Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
-        SetVec3(shader->Uniform("uCamPos"), view.position);
-        SetColor(shader->Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
-        glUniform2f(shader->Uniform("uFog"), 60.0f, 260.0f);
-        glUniform1i(shader->Uniform("uShadows"), drawShadows && shadowReady ? 1 : 0);
-        glUniform1f(shader->Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
-        glUniform1i(shader->Uniform("uShadowMap"), 0);
-        glUniform1i(shader->Uniform("uTexture"), 1);
+        glUniform3f(shader.Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
+        glUniform3f(shader.Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
+        glUniform3f(shader.Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
+        SetVec3(shader.Uniform("uCamPos"), view.position);
+        SetColor(shader.Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
+        glUniform2f(shader.Uniform("uFog"), 60.0f, 260.0f);
+        glUniform1f(shader.Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
+        glUniform1i(shader.Uniform("uShadowMap"), 0);
+        glUniform1i(shader.Uniform("uTexture"), 1);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    DrawItems(view, false, view.viewProj, view.forward);
+    DrawItems(view, false, view.viewProj, view.forward, drawShadows && shadowReady);
     if (withSky) DrawSky(view, view.clear);
 }
 
