@@ -248,7 +248,9 @@ void main() {
     vec3 c = h > 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uBelow, clamp(-h * 3.0, 0.0, 1.0));
     // A soft glow where the sun would be, and a few drifting cloud bands.
     float sun = max(dot(dir, -uSunDir), 0.0);
-    c += vec3(1.0, 0.95, 0.8) * pow(sun, 24.0) * 0.35;
+    // The 24th power by squaring: a software rasteriser's pow is a logarithm and an exponential.
+    float sun2 = sun * sun, sun4 = sun2 * sun2, sun8 = sun4 * sun4;
+    c += vec3(1.0, 0.95, 0.8) * (sun8 * sun8 * sun8) * 0.35;
     float band = sin(dir.x * 7.0 + dir.z * 3.0) * sin(dir.z * 5.0 - dir.x * 2.0 + h * 9.0);
     float clouds = smoothstep(0.55, 0.85, band) * smoothstep(0.02, 0.18, h) * (1.0 - smoothstep(0.35, 0.6, h));
     c = mix(c, vec3(1.0), clouds * 0.55);
