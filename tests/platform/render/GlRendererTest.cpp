@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "RenderTestScene.h"
 #include "RenderTestWindow.h"
@@ -49,6 +51,19 @@ protected:
     static int Brightness(const Image& img, int x, int y) {
         const uint8_t* p = img.At(x, y);
         return p[0] + p[1] + p[2];
+    }
+
+    /// How much darker soft shadows make the frame than none, at the most down its middle column:
+    /// a floor point under something, seen below it.
+    int ShadowDarkening(Light& sun, const std::string& name) {
+        sun.shadows = LightShadows::Soft;
+        Image soft = Shot((name + "_soft").c_str());
+        sun.shadows = LightShadows::None;
+        Image none = Shot((name + "_none").c_str());
+        int darker = 0;
+        for (int y = kH / 2; y < kH; ++y)
+            darker = std::max(darker, Brightness(none, kW / 2, y) - Brightness(soft, kW / 2, y));
+        return darker;
     }
 
     static constexpr int kW = 960, kH = 540;
@@ -107,14 +122,22 @@ TEST_F(GlRendererTest, SoftShadowsDarkenTheFloorAndShadowsNoneDoNot) {
     AddShape(scene(), "box", {0, 2.5f, 4}, {4, 0.3f, 4}, 0xffffff);
     Light* sun = scene().FindObjectOfType<Light>();
     sun->GetTransform().SetEulerAngles({90, 0, 0});
-    Image soft = Shot("shadow_soft");
-    sun->shadows = LightShadows::None;
-    Image none = Shot("shadow_none");
-    // A floor point under the slab, seen below it: find the darkest difference along a column.
-    int darker = 0;
-    for (int y = kH / 2; y < kH; ++y)
-        darker = std::max(darker, Brightness(none, kW / 2, y) - Brightness(soft, kW / 2, y));
-    EXPECT_GT(darker, 60);
+    EXPECT_GT(ShadowDarkening(*sun, "shadow"), 60);
+}
+
+TEST_F(GlRendererTest, AShadowFallsOnAFloorWhoseMiddleLiesFarBeyondTheShadowMap) {
+    // Parts wholly outside the shadow map's box are drawn without its lookup: a floor running far
+    // down the course, its middle outside the box, must still take the slab's shadow near the camera.
+    SceneObject& sun = scene().CreateObject("Directional Light");
+    sun.transform.SetEulerAngles({90, 0, 0});
+    Light& light = sun.AddComponent<Light>();
+    AddShape(scene(), "box", {0, -0.5f, 150}, {16, 1, 320}, 0x7ae582);
+    AddShape(scene(), "box", {0, 2.5f, 4}, {4, 0.3f, 4}, 0xffffff);
+    SceneObject& cam = scene().CreateObject("Main Camera");
+    cam.transform.SetPosition({0, 3.5f, -7});
+    cam.transform.SetEulerAngles({18, 0, 0});
+    cam.AddComponent<Camera>().isMain = true;
+    EXPECT_GT(ShadowDarkening(light, "long_floor"), 60);
 }
 
 TEST_F(GlRendererTest, ThingsBehindTheCameraAreCulledAndSameMeshesShareDrawCalls) {

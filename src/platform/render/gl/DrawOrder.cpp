@@ -7,13 +7,14 @@ namespace scramble {
 
 namespace {
 bool SameBatch(const DrawKey& a, const DrawKey& b) {
-    return a.mesh == b.mesh && a.texture == b.texture && a.doubleSided == b.doubleSided && a.plain == b.plain;
+    return a.mesh == b.mesh && a.texture == b.texture && a.doubleSided == b.doubleSided &&
+           a.variant == b.variant;
 }
 bool BatchBefore(const DrawKey& a, const DrawKey& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
-    return a.plain < b.plain;
+    return a.variant < b.variant;
 }
 }  // namespace
 

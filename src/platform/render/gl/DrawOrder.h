@@ -13,8 +13,8 @@ struct DrawKey {
     const void* mesh;
     uint32_t texture;
     bool doubleSided;
-    /// Drawn with the lit shader's variant without pictures, symbols or fading.
-    bool plain;
+    /// The lit shader's variant it is drawn with.
+    uint8_t variant;
     /// Along the view (or the light) to the instance's nearest point.
     float depth;
 };

@@ -40,7 +40,9 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+// Straight into the shadow map's texture coordinates and depth: the light's projection is
+// orthographic, so there is no divide, and the bias from clip space is folded in.
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 // The same at every corner of an instance: not interpolated, which spares a software rasteriser
@@ -49,7 +51,7 @@ flat out vec4 vColor;
 flat out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
-out vec4 vShadow;
+out vec3 vShadow;
 // Not interpolated: the symbol count rounds it, and a width on a rounding edge (3.6 / 2.4 + 0.5) must
 // round the same way across the whole face.
 flat out vec3 vScale;
@@ -67,7 +69,7 @@ void main() {
     vLocal = aPos;
     vLocalNormal = aNormal;
     vScale = vec3(length(m[0]), length(m[1]), length(m[2]));
-    vShadow = uLightViewProj * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -79,7 +81,7 @@ flat in vec4 vColor;
 flat in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
-in vec4 vShadow;
+in vec3 vShadow;
 flat in vec3 vScale;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -88,24 +90,27 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float ShadowAt(vec3 p) {
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps on a rotated square: each tap is itself a 2 x 2 comparison blend, so the
-    // edge is a soft 4 x 4 texel ramp at a quarter of the cost of a wide kernel on software drivers.
-    const vec2 disc[4] = vec2[](vec2(-0.8, -0.3), vec2(0.8, 0.3), vec2(-0.3, 0.8), vec2(0.3, -0.8));
+    // Three filtered taps on a triangle a texel from the point: each tap is itself a 2 x 2
+    // comparison blend, so the edge is a soft ramp about three texels wide, as even in every
+    // direction as four taps on a square made it. The taps are most of what a lit pixel costs a
+    // software rasteriser; two taps leave a stepped edge across their diagonal.
+    const vec2 tri[3] = vec2[](vec2(0.0, 1.0), vec2(-0.866, -0.5), vec2(0.866, -0.5));
     float sum = 0.0;
-    for (int i = 0; i < 4; ++i) sum += texture(uShadowMap, vec3(p.xy + disc[i] * uShadowTexel * 1.3, p.z));
-    float s = sum / 4.0;
-    // Fade out towards the map's border so that its edge never shows.
+    for (int i = 0; i < 3; ++i) sum += texture(uShadowMap, vec3(p.xy + tri[i] * uShadowTexel, p.z));
+    // Fade out towards the map's border so that its edge never shows; outside the map and beyond its
+    // far end, lit. Without a branch: a software rasteriser would run the taps all the same.
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, s, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+    float inside = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(p.z, 1.0);
+    return mix(1.0, sum * (1.0 / 3.0), inside);
 }
+#endif
 
 void main() {
     // PLAIN: the variant for instances without pictures, symbols or fading. A software rasteriser
@@ -123,7 +128,11 @@ void main() {
 #endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
-    vec3 V = normalize(uCamPos - vWorld);
+    // One square root serves the view direction and the fog's distance.
+    vec3 toCamera = uCamPos - vWorld;
+    float distSq = dot(toCamera, toCamera);
+    float invDist = inversesqrt(distSq);
+    vec3 V = toCamera * invDist;
     vec4 base = vColor;
 #ifndef PLAIN
     if (vParams.z > 2.5) {
@@ -173,7 +182,11 @@ void main() {
     if (vParams.x > 0.5) {
         float ndl = dot(N, -uSunDir);
         float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        float shadow = uShadows == 1 ? ShadowAt(vShadow.xyz / vShadow.w * 0.5 + 0.5) : 1.0;
+#ifdef SHADOWED
+        float shadow = ShadowAt(vShadow);
+#else
+        float shadow = 1.0;
+#endif
         shadow = mix(1.0, shadow, clamp(ndl * 4.0 + 0.6, 0.0, 1.0));
         vec3 hemi = mix(uGroundAmbient, uSkyAmbient, N.y * 0.5 + 0.5);
         float facing = max(dot(N, V), 0.0);
@@ -182,15 +195,15 @@ void main() {
         // A soft fill from the viewer keeps walls bright when the sun stands straight overhead, as
         // it does on the courses.
         vec3 light = hemi * shade + uSunColor * wrapped * shadow + vec3(0.24) * facing;
-        float rim = pow(1.0 - facing, 3.0) * 0.22;
+        float away = 1.0 - facing;
+        float rim = away * away * away * 0.22;
         color = base.rgb * light + rim * mix(base.rgb, vec3(1.0), 0.6);
         color += base.rgb * vParams.y;
         // Highlights roll off instead of clipping, so bright pastels keep their hue.
         vec3 over = max(color - 0.82, 0.0);
         color = min(color, 0.82) + over / (1.0 + over * 2.2);
     }
-    float dist = length(uCamPos - vWorld);
-    float fog = smoothstep(uFog.x, uFog.y, dist);
+    float fog = smoothstep(uFog.x, uFog.y, distSq * invDist);
     fragColor = vec4(mix(color, uFogColor, fog * 0.85), 1.0);
 }
 )";
@@ -235,7 +248,9 @@ void main() {
     vec3 c = h > 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uBelow, clamp(-h * 3.0, 0.0, 1.0));
     // A soft glow where the sun would be, and a few drifting cloud bands.
     float sun = max(dot(dir, -uSunDir), 0.0);
-    c += vec3(1.0, 0.95, 0.8) * pow(sun, 24.0) * 0.35;
+    // The 24th power by squaring: a software rasteriser's pow is a logarithm and an exponential.
+    float sun2 = sun * sun, sun4 = sun2 * sun2, sun8 = sun4 * sun4;
+    c += vec3(1.0, 0.95, 0.8) * (sun8 * sun8 * sun8) * 0.35;
     float band = sin(dir.x * 7.0 + dir.z * 3.0) * sin(dir.z * 5.0 - dir.x * 2.0 + h * 9.0);
     float clouds = smoothstep(0.55, 0.85, band) * smoothstep(0.02, 0.18, h) * (1.0 - smoothstep(0.35, 0.6, h));
     c = mix(c, vec3(1.0), clouds * 0.55);
@@ -282,6 +297,9 @@ void SetVec3(GLint loc, const Vec3& v) {
 void SetColor(GLint loc, const Color& c) {
     glUniform3f(loc, c.r, c.g, c.b);
 }
+
+// Clip space's -1..1 to the shadow map's 0..1 texture coordinates and depth.
+const Mat4 kShadowBias = Mat4::TRS({0.5f, 0.5f, 0.5f}, Quat::Identity(), {0.5f, 0.5f, 0.5f});
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -334,9 +352,13 @@ std::string GlRenderer::RendererString() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!litShader.Build("lit", kLitVertex, kLitFragment, error)) return false;
-    std::string plainFragment = std::string("#define PLAIN\n") + kLitFragment;
-    if (!plainShader.Build("lit plain", kLitVertex, plainFragment.c_str(), error)) return false;
+    for (uint8_t variant = 0; variant < kLitVariants; ++variant) {
+        bool plain = variant & kPlainVariant, shadowed = variant & kShadowedVariant;
+        std::string fragment = std::string(plain ? "#define PLAIN\n" : "") +
+                               (shadowed ? "#define SHADOWED\n" : "") + kLitFragment;
+        std::string name = std::string("lit") + (plain ? " plain" : "") + (shadowed ? " shadowed" : "");
+        if (!litShaders[variant].Build(name.c_str(), kLitVertex, fragment.c_str(), error)) return false;
+    }
     if (!depthShader.Build("depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!skyShader.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao);
@@ -344,7 +366,9 @@ bool GlRenderer::Init(std::string& error) {
 
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    // Floating-point depth: a software rasteriser compares the lookups' taps as they are stored,
+    // where fixed-point depth is unpacked and converted at every tap.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -577,10 +601,15 @@ GlRenderer::CameraView GlRenderer::MakeView(const Vec3& pos, const Quat& rot, fl
     return v;
 }
 
-void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj,
-                           const Vec3& toward) {
+void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj, const Vec3& toward,
+                           bool receiveShadows) {
     auto t0 = std::chrono::steady_clock::now();
     auto planes = FrustumPlanes(viewProj);
+    // What lies wholly outside the shadow map's box is lit there: its pixels skip the lookup, which a
+    // software rasteriser would otherwise pay for whatever the branch. The margin covers the lookup's
+    // offset along the normal and the filter's reach.
+    auto shadowBox = FrustumPlanes(lightViewProj);
+    const float shadowMargin = 0.1f;
     visible.clear();
     keys.clear();
     float pixelsPerUnit = float(viewHeight) * 0.5f / std::max(view.tanHalfFov, 1e-3f);
@@ -605,7 +634,10 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         visible.emplace_back(&item, mesh);
         // The depth pass has one shader and no textures.
         bool plain = shadowPass || (item.data.params[2] < 0.5f && item.data.params[3] <= 0);
-        keys.push_back({mesh, shadowPass ? 0u : item.texture, !shadowPass && item.doubleSided, plain,
+        bool shadowed = !shadowPass && receiveShadows &&
+                        SphereVisible(shadowBox, item.center, item.radius + shadowMargin);
+        uint8_t variant = uint8_t((plain ? kPlainVariant : 0) | (shadowed ? kShadowedVariant : 0));
+        keys.push_back({mesh, shadowPass ? 0u : item.texture, !shadowPass && item.doubleSided, variant,
                         Dot(item.center, toward) - item.radius});
     }
     if (visible.empty()) {
@@ -630,7 +662,7 @@ void GlRenderer::DrawItems(const CameraView& view, bool shadowPass, const Mat4& 
         const Item* first = visible[order[batch.start]].first;
         GlMesh* mesh = visible[order[batch.start]].second;
         if (!shadowPass) {
-            const GlShader* shader = keys[order[batch.start]].plain ? &plainShader : &litShader;
+            const GlShader* shader = &litShaders[keys[order[batch.start]].variant];
             if (shader != bound) shader->Use(), bound = shader;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, first->texture);
@@ -682,7 +714,7 @@ void GlRenderer::DrawShadowMap(const CameraView& view) {
     depthShader.Use();
     SetMat(depthShader.Uniform("uViewProj"), lightViewProj);
     // Nearest the light first: the depth test then spares the map's writes behind the first surface.
-    DrawItems(view, true, lightViewProj, dir);
+    DrawItems(view, true, lightViewProj, dir, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;
 }
@@ -726,28 +758,27 @@ void GlRenderer::DrawView(const CameraView& view, bool withSky, bool drawShadows
     // mirrors z into OpenGL's clip space, which turns them clockwise on screen, so front faces are
     // the clockwise ones.
     glFrontFace(GL_CW);
-    for (GlShader* shader : {&litShader, &plainShader}) {
-        shader->Use();
-        SetMat(shader->Uniform("uViewProj"), view.viewProj);
-        SetMat(shader->Uniform("uLightViewProj"), lightViewProj);
+    for (GlShader& shader : litShaders) {
+        shader.Use();
+        SetMat(shader.Uniform("uViewProj"), view.viewProj);
+        SetMat(shader.Uniform("uShadowMatrix"), kShadowBias * lightViewProj);
         Vec3 sun = light.direction.Normalized();
-        SetVec3(shader->Uniform("uSunDir"), sun);
+        SetVec3(shader.Uniform("uSunDir"), sun);
         Color sc = light.color;
         float k = 0.55f * light.intensity;
-        glUniform3f(shader->Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
-        glUniform3f(shader->Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
-        glUniform3f(shader->Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
-        SetVec3(shader->Uniform("uCamPos"), view.position);
-        SetColor(shader->Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
-        glUniform2f(shader->Uniform("uFog"), 60.0f, 260.0f);
-        glUniform1i(shader->Uniform("uShadows"), drawShadows && shadowReady ? 1 : 0);
-        glUniform1f(shader->Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
-        glUniform1i(shader->Uniform("uShadowMap"), 0);
-        glUniform1i(shader->Uniform("uTexture"), 1);
+        glUniform3f(shader.Uniform("uSunColor"), sc.r * k, sc.g * k, sc.b * k * 0.95f);
+        glUniform3f(shader.Uniform("uSkyAmbient"), 0.62f, 0.66f, 0.76f);
+        glUniform3f(shader.Uniform("uGroundAmbient"), 0.46f, 0.42f, 0.45f);
+        SetVec3(shader.Uniform("uCamPos"), view.position);
+        SetColor(shader.Uniform("uFogColor"), Mix(view.clear, Color::White(), 0.35f));
+        glUniform2f(shader.Uniform("uFog"), 60.0f, 260.0f);
+        glUniform1f(shader.Uniform("uShadowTexel"), 1.0f / float(kShadowSize));
+        glUniform1i(shader.Uniform("uShadowMap"), 0);
+        glUniform1i(shader.Uniform("uTexture"), 1);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    DrawItems(view, false, view.viewProj, view.forward);
+    DrawItems(view, false, view.viewProj, view.forward, drawShadows && shadowReady);
     if (withSky) DrawSky(view, view.clear);
 }
 

@@ -163,12 +163,19 @@ private:
     void DrawShadowMap(const CameraView& view);
     void DrawSky(const CameraView& view, const Color& horizon);
     /// Draws what `viewProj` sees of the gathered items, nearest along `toward` first.
-    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj, const Vec3& toward);
+    /// `receiveShadows`: the view's lit pixels look up the shadow map (drawn for this view).
+    void DrawItems(const CameraView& view, bool shadowPass, const Mat4& viewProj, const Vec3& toward,
+                   bool receiveShadows);
     void DrawView(const CameraView& view, bool withSky, bool drawShadows);
     /// The layers a camera draws: those it names, every layer when it names none.
     static uint32_t LayerMask(Scene& scene, const std::vector<std::string>& layers);
 
-    GlShader litShader, plainShader, depthShader, skyShader;
+    /// The lit shader's variants, by these bits: plain (no pictures, symbols or fading), and with the
+    /// shadow map's lookup. A software rasteriser pays for every line of a shader on every pixel, so
+    /// what a draw does not need is compiled out rather than branched around.
+    static constexpr uint8_t kPlainVariant = 1, kShadowedVariant = 2, kLitVariants = 4;
+    GlShader litShaders[kLitVariants];
+    GlShader depthShader, skyShader;
     GLuint emptyVao = 0, instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj;

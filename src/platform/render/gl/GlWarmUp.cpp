@@ -55,7 +55,8 @@ bool GlRenderer::WarmUp(int pictureWidth, int pictureHeight) {
     GlFrameTarget* target = PictureTarget(pictureWidth, pictureHeight);
     if (target) {
         // A plain part, a part with a colour's symbol and a two-sided sprite, lit and casting
-        // shadows: the texture and culling states a course picture switches between.
+        // shadows: the texture and culling states a course picture switches between. Each again far
+        // beyond the shadow map's box, for the lit shader's variants without the lookup.
         const std::string symbol = CueSymbolSprite(ColorCues().front());
         struct Part {
             const char* mesh;
@@ -68,22 +69,24 @@ bool GlRenderer::WarmUp(int pictureWidth, int pictureHeight) {
                               {"box", sprites.Get(symbol), false, 3, {0, 0, 4}},
                               {"quad", sprites.Get(symbol), true, 2, {1.5f, 0, 4}}};
         items.clear();
-        for (const Part& part : parts) {
-            Item item{};
-            MeshPtr mesh = PrimitiveMeshes::Get(part.mesh);
-            item.mesh = MeshFor(mesh);
-            item.texture = part.texture;
-            item.doubleSided = part.doubleSided;
-            item.castShadows = !part.doubleSided;
-            item.layer = 0;
-            Mat4 world = Mat4::TRS(part.position, Quat::Identity(), {1, 1, 1});
-            std::memcpy(item.data.model, world.m, sizeof(world.m));
-            std::fill(std::begin(item.data.color), std::end(item.data.color), 1.0f);
-            item.data.params[0] = 1, item.data.params[2] = part.kind;
-            item.center = part.position;
-            item.radius = 1;
-            items.push_back(item);
-        }
+        for (float farther : {0.0f, 120.0f})
+            for (const Part& part : parts) {
+                Item item{};
+                MeshPtr mesh = PrimitiveMeshes::Get(part.mesh);
+                item.mesh = MeshFor(mesh);
+                item.texture = part.texture;
+                item.doubleSided = part.doubleSided;
+                item.castShadows = !part.doubleSided;
+                item.layer = 0;
+                Vec3 position = part.position + Vec3{0, 0, farther};
+                Mat4 world = Mat4::TRS(position, Quat::Identity(), {1, 1, 1});
+                std::memcpy(item.data.model, world.m, sizeof(world.m));
+                std::fill(std::begin(item.data.color), std::end(item.data.color), 1.0f);
+                item.data.params[0] = 1, item.data.params[2] = part.kind;
+                item.center = position;
+                item.radius = 1;
+                items.push_back(item);
+            }
         float aspect = float(pictureWidth) / float(pictureHeight);
         CameraView view = MakeView({0, 1, -2}, Quat::Identity(), 50, 0.3f, 600, aspect);
         DrawShadowMap(view);
