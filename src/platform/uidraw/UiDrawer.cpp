@@ -264,7 +264,13 @@ PixelRect UiDrawer::Layout(Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 siz
 }
 
 std::vector<UiDrawer::DrawnCanvas> UiDrawer::DrawnCanvases(Scene& scene) const {
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    if (activeCanvasesStamp != scene.ActiveSetStamp()) {
+        activeCanvases = scene.FindObjectsOfType<Canvas>();
+        activeCanvasesStamp = scene.ActiveSetStamp();
+    }
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : activeCanvases)
+        if (!c->Object().IsDestroyPending()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     size_t lowest = 0;

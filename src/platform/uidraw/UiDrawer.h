@@ -188,6 +188,10 @@ private:
     std::map<int64_t, std::pair<float, float>> pointers;
     Ref<Joystick> freeDragTarget;
     std::vector<std::string> drawnTexts;
+    // The scene's active canvases in creation order, as of the scene's active-set stamp: walking
+    // the whole scene for them each frame costs more than drawing the controls.
+    mutable std::vector<Canvas*> activeCanvases;
+    mutable uint64_t activeCanvasesStamp = 0;
 
     // Painted pictures by what they show and where it sits within their pixels, with their place in
     // the backend's atlas. When the atlas is full, the next frame lets go of them all and paints

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "../render/RenderTestWindow.h"
@@ -218,6 +219,37 @@ INSTANTIATE_TEST_SUITE_P(Frames, ControlsPictureTest, ::testing::Values(1, 4),
                              return info.param > 1 ? std::string("Multisampled")
                                                    : std::string("SingleSampled");
                          });
+
+// The drawer keeps the scene's canvases between frames; every way a canvas comes or goes shows in
+// the next frame drawn.
+TEST_F(UiDrawerTest, ACanvasThatComesOrGoesBetweenFramesIsDrawnOrNotFromTheNextFrame) {
+    int clicks = 0;
+    MakeButton(MakeCanvas("Menu", 1), "PlayButton", {0, 0}, &clicks);
+    Draw();
+    SceneObject& shop = MakeCanvas("Shop", 2);
+    MakeButton(shop, "BuyButton", {0, 300}, &clicks);
+    Canvas& canvas = *shop.GetComponent<Canvas>();
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool drawn;
+    };
+    const Change changes[] = {
+        {"made", [] {}, true},
+        {"deactivated", [&] { shop.SetActive(false); }, false},
+        {"activated", [&] { shop.SetActive(true); }, true},
+        {"disabled", [&] { canvas.SetEnabled(false); }, false},
+        {"enabled", [&] { canvas.SetEnabled(true); }, true},
+        {"destroyed", [&] { scene().Destroy(shop); }, false},
+        {"gone at the end of the frame", [&] { Frame(); }, false},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Draw();
+        EXPECT_EQ(ui.FindButton("BuyButton").has_value(), change.drawn) << change.name;
+        EXPECT_TRUE(ui.FindButton("PlayButton")) << change.name;
+    }
+}
 
 TEST_F(UiDrawerTest, AModalCanvasTakesEveryPressFromTheCanvasesBeneath) {
     SceneObject& controls = MakeCanvas("Controls", 4);
