@@ -383,8 +383,11 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
         hits.push_back({rect, nullptr, joystick, false, object.name});
     }
     if (label) {
-        DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline,
-                 label->minPixelSize);
+        if (controls && cachesControls)
+            DrawPicturedText(rect, *label);
+        else
+            DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline,
+                     label->minPixelSize);
     }
     for (Transform* child : object.transform.Children()) {
         // The lift of a pressed button carries its label with it.
@@ -411,9 +414,41 @@ ImFont* UiDrawer::FontFor(float pixels) const {
 void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, const Color& color,
                         TextAlign align, bool outline, float minPixels) {
     if (text.empty()) return;
+    drawnTexts.push_back(RichText::Plain(text));
+    LayText(*ImGui::GetBackgroundDrawList(), r, text, size, color, align, outline, minPixels);
+}
+
+void UiDrawer::DrawPicturedText(const PixelRect& r, const TextLabel& label) {
+    if (label.text.empty()) return;
+    drawnTexts.push_back(RichText::Plain(label.text));
+    float w = r.Width(), h = r.Height();
+    // Pictures are laid out where they are drawn: the label goes in its own rect.
+    auto lay = [=, this, &label](ImDrawList& d, const ImVec2&) {
+        LayText(d, r, label.text, label.fontSize, label.color, label.align, label.outline,
+                label.minPixelSize);
+    };
+    // How far the glyphs and their outline reach from the rect's centre.
+    ImVec2 centre(r.CenterX(), r.CenterY());
+    if (!scratch) scratch = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    scratch->_ResetForNewFrame();
+    scratch->PushClipRectFullScreen();
+    scratch->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    lay(*scratch, centre);
+    ImVec2 reach(0, 0);
+    for (const ImDrawVert& v : scratch->VtxBuffer)
+        reach = ImVec2(std::max(reach.x, std::abs(v.pos.x - centre.x)),
+                       std::max(reach.y, std::abs(v.pos.y - centre.y)));
+    const Color& c = label.color;
+    DrawPictured(centre, reach,
+                 {6, w, h, c.r, c.g, c.b, c.a, label.fontSize,
+                  float(int(label.align) * 2 + int(label.outline)), label.minPixelSize},
+                 lay, true, label.text);
+}
+
+void UiDrawer::LayText(ImDrawList& list, const PixelRect& r, std::string_view text, float size,
+                       const Color& color, TextAlign align, bool outline, float minPixels) const {
     auto pixelsOf = [&](float referenceSize) { return std::max(referenceSize * scale, minPixels); };
     std::vector<TextLine> lines = RichText::Parse(text, size);
-    drawnTexts.push_back(RichText::Plain(text));
     // Measure at the requested size, then shrink to the rect's width if needed.
     std::vector<float> widths(lines.size(), 0);
     float totalHeight = 0, widest = 0;
@@ -426,7 +461,7 @@ void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, c
         totalHeight += pixelsOf(lines[i].size) * 1.08f;
     }
     float fit = widest > r.Width() && widest > 0 ? std::max(0.3f, r.Width() / widest) : 1.0f;
-    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    ImDrawList* dl = &list;
     float y = r.CenterY() - totalHeight * fit * 0.5f;
     bool darkText = Luma(color) < 0.35f;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -546,7 +581,7 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
 }
 
 void UiDrawer::DrawPictured(const ImVec2& centre, const ImVec2& reach, const Shape& shape,
-                            const ShapeDraw& draw, bool shown) {
+                            const ShapeDraw& draw, bool shown, std::string_view text) {
     // Anti-aliasing spreads a pixel past each edge.
     ImVec2 extent(reach.x + 2, reach.y + 2);
     float x0 = std::floor(centre.x - extent.x), y0 = std::floor(centre.y - extent.y);
@@ -559,7 +594,7 @@ void UiDrawer::DrawPictured(const ImVec2& centre, const ImVec2& reach, const Sha
     key[10] = local.x, key[11] = local.y, key[12] = extent.x, key[13] = extent.y;
     Picture* picture = nullptr;
     for (Picture& p : pictures)
-        if (p.key == key && p.width == w && p.height == h) picture = &p;
+        if (p.key == key && p.width == w && p.height == h && p.text == text) picture = &p;
     if (!picture) {
         int x = 0, y = 0;
         if (atlasFull || !backend->Reserve(w, h, x, y)) {
@@ -573,13 +608,21 @@ void UiDrawer::DrawPictured(const ImVec2& centre, const ImVec2& reach, const Sha
         }
         picture = &pictures.emplace_back();
         picture->key = key;
+        picture->text = std::string(text);
         picture->x = x, picture->y = y, picture->width = w, picture->height = h;
         picture->layout = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
         ImDrawList& layout = *picture->layout;
         layout._ResetForNewFrame();
-        layout.PushClipRect(ImVec2(0, 0), ImVec2(float(w), float(h)));
+        // Laid out where the frame would draw it, so that what rounds to whole pixels (the glyphs)
+        // rounds alike, then moved by whole pixels to the picture's corner.
+        layout.PushClipRect(ImVec2(x0, y0), ImVec2(x0 + float(w), y0 + float(h)));
         layout.PushTextureID(ImGui::GetIO().Fonts->TexID);
-        draw(layout, local);
+        draw(layout, centre);
+        for (ImDrawVert& v : layout.VtxBuffer) v.pos.x -= x0, v.pos.y -= y0;
+        for (ImDrawCmd& c : layout.CmdBuffer) {
+            c.ClipRect.x -= x0, c.ClipRect.z -= x0;
+            c.ClipRect.y -= y0, c.ClipRect.w -= y0;
+        }
         picture->dirty = true;
     }
     picture->lastFrame = frameNumber;

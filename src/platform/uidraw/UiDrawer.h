@@ -161,7 +161,12 @@ private:
     using Shape = std::array<float, 10>;
     using ShapeDraw = std::function<void(ImDrawList&, const ImVec2&)>;
     void DrawPictured(const ImVec2& centre, const ImVec2& extent, const Shape& shape, const ShapeDraw& draw,
-                      bool shown = true);
+                      bool shown = true, std::string_view text = {});
+    // Lays rich text out in `r` into `list` (the frame's, or a picture's).
+    void LayText(ImDrawList& list, const PixelRect& r, std::string_view text, float size, const Color& color,
+                 TextAlign align, bool outline, float minPixels) const;
+    // A label of the on-screen controls, from a picture of it.
+    void DrawPicturedText(const PixelRect& r, const TextLabel& label);
     void PaintPictures();
     PixelRect Place(const PixelRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) const;
     ImFont* FontFor(float pixels) const;
@@ -198,12 +203,15 @@ private:
     // again what it draws (in an atlas twice as high if the full one held only that frame's).
     struct Picture {
         std::array<float, 15> key{};
+        std::string text;
         int x = 0, y = 0, width = 0, height = 0;
         int64_t lastFrame = 0;
         std::unique_ptr<ImDrawList> layout;
         bool dirty = false;
     };
     std::vector<Picture> pictures;
+    // Where a label is laid out to find how far its picture reaches.
+    std::unique_ptr<ImDrawList> scratch;
     bool atlasFull = false, atlasOutgrown = false;
     int64_t frameNumber = 0;
     int pictureSamples = 0;

@@ -163,7 +163,8 @@ TEST_F(UiDrawerTest, WithoutTheControlsTheirCanvasIsNotDrawnAndTheOthersAre) {
 
 // The on-screen controls come from pictures painted once; they must show the pixels their shapes
 // would draw, in a multisampled frame (screenshots) as in a plain one: the joysticks with the knob at
-// rest, on the move, held and back at rest, the jump button at rest and pressed, the stick's disc.
+// rest, on the move, held and back at rest, the jump button and its label at rest and pressed, the
+// stick's disc.
 class ControlsPictureTest : public UiDrawerTest, public ::testing::WithParamInterface<int> {
 protected:
     Image DrawWith(bool cached) {
@@ -209,8 +210,9 @@ TEST_P(ControlsPictureTest, PicturedControlsShowThePixelsTheirShapesDraw) {
             worst = std::max(worst, d);
             differing += d > 0;
         }
-        // One level of rounding where the picture's layers were summed before blending.
-        EXPECT_LE(worst, 2) << pose.name << ", " << differing << " channels differ";
+        // A level of rounding or two where the picture's layers were summed before blending; an
+        // outlined label stacks ten of them. A face or label out of place differs by far more.
+        EXPECT_LE(worst, 3) << pose.name << ", " << differing << " channels differ";
     }
 }
 
