@@ -1,13 +1,22 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 
 namespace scramble {
 
-Scene::Scene(Engine& e) : engine(&e) {}
+namespace {
+// Shared by every scene, so that a scene made where another was never repeats its stamps.
+uint64_t NextActiveSetStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
+Scene::Scene(Engine& e) : engine(&e), activeSetStamp(NextActiveSetStamp()) {}
 
 Scene::~Scene() {
     // Tear down without hooks into a half-destroyed engine: children before parents, no OnDisable.
@@ -75,6 +84,7 @@ std::string_view Scene::LayerName(int index) const {
 }
 
 void Scene::Register(Component& c) {
+    activeSetStamp = NextActiveSetStamp();
     if (c.hookMask & hooks::kUpdate) {
         c.updateSlot = int(updates.size());
         updates.push_back(&c);
@@ -87,6 +97,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
+    activeSetStamp = NextActiveSetStamp();
     if (c.updateSlot >= 0) {
         updates[size_t(c.updateSlot)] = nullptr;
         c.updateSlot = -1;

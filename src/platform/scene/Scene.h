@@ -60,6 +60,10 @@ public:
     /// The last number handed to a changed transform (see Transform::ChangedSince).
     uint64_t TransformStamp() const { return transformStamps; }
     size_t ObjectCount() const { return objects.size(); }
+    /// Changes whenever a component joins or leaves the scene's active and enabled ones (made,
+    /// enabled, activated, or disabled, deactivated, destroyed), and is never the same in two
+    /// scenes: a list of the active components of a kind holds while it stays.
+    uint64_t ActiveSetStamp() const { return activeSetStamp; }
 
     /// Index of a named layer ("Default" is 0); new names get the next free index up to 31.
     int LayerIndex(std::string_view name);
@@ -97,6 +101,7 @@ private:
     std::vector<std::string> layers{"Default"};
     bool needsCompact = false;
     uint64_t transformStamps = 0;
+    uint64_t activeSetStamp;
 };
 
 }  // namespace scramble

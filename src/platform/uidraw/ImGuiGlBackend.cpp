@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace scramble {
 
@@ -46,7 +47,7 @@ ImGuiGlBackend::~ImGuiGlBackend() {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ebo) glDeleteBuffers(1, &ebo);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
-    if (!pictures.empty()) glDeleteTextures(GLsizei(pictures.size()), pictures.data());
+    if (atlas) glDeleteTextures(1, &atlas);
 }
 
 bool ImGuiGlBackend::Init() {
@@ -134,7 +135,7 @@ void ImGuiGlBackend::Render(const ImDrawData& data, int width, int height) {
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
             GLuint texture = GLuint(reinterpret_cast<intptr_t>(cmd.GetTexID()));
-            if (bool picture = IsPicture(texture); picture != premultiplied) {
+            if (bool picture = texture == atlas && atlas; picture != premultiplied) {
                 premultiplied = picture;
                 glBlendFuncSeparate(picture ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                     GL_ONE_MINUS_SRC_ALPHA);
@@ -151,22 +152,45 @@ void ImGuiGlBackend::Render(const ImDrawData& data, int width, int height) {
     glBindVertexArray(0);
 }
 
-bool ImGuiGlBackend::IsPicture(GLuint texture) const {
-    return !pictures.empty() && std::find(pictures.begin(), pictures.end(), texture) != pictures.end();
+bool ImGuiGlBackend::Reserve(int width, int height, int& x, int& y) {
+    if (!atlas) {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        atlasWidth = std::min(atlasWidth, int(largest));
+        atlasHeight = std::min(atlasHeight, int(largest));
+        glGenTextures(1, &atlas);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        // Drawn 1:1 on whole pixels: nearest sampling gives back exactly the pixels painted.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    // A texel of space between pictures, so that no sampling can reach a neighbour.
+    constexpr int kGap = 1;
+    if (width <= 0 || height <= 0 || width > atlasWidth) return false;
+    if (shelfX + width > atlasWidth) {
+        shelfY += shelfHeight + kGap;
+        shelfX = shelfHeight = 0;
+    }
+    if (shelfY + height > atlasHeight) return false;
+    x = shelfX, y = shelfY;
+    shelfX += width + kGap;
+    shelfHeight = std::max(shelfHeight, height);
+    return true;
 }
 
-GLuint ImGuiGlBackend::NewPicture(int width, int height) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // Drawn 1:1 on whole pixels: nearest sampling gives back exactly the pixels painted.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    pictures.push_back(texture);
-    return texture;
+void ImGuiGlBackend::ClearAtlas(bool grow) {
+    shelfX = shelfY = shelfHeight = 0;
+    if (!grow || !atlas) return;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (atlasHeight * 2 > largest) return;
+    atlasHeight *= 2;
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 int ImGuiGlBackend::TargetSamples() {
@@ -175,8 +199,8 @@ int ImGuiGlBackend::TargetSamples() {
     return samples;
 }
 
-void ImGuiGlBackend::Paint(const ImDrawList& list, int width, int height, GLuint texture, int samples) {
-    if (width <= 0 || height <= 0 || !IsPicture(texture)) return;
+void ImGuiGlBackend::Paint(const ImDrawList& list, int x, int y, int width, int height, int samples) {
+    if (width <= 0 || height <= 0 || !atlas) return;
     GLint drawFbo = 0, readFbo = 0, viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
@@ -222,21 +246,14 @@ void ImGuiGlBackend::Paint(const ImDrawList& list, int width, int height, GLuint
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glDeleteFramebuffers(buffers, fbos);
     glDeleteRenderbuffers(buffers, colors);
-}
-
-void ImGuiGlBackend::DeletePicture(GLuint texture) {
-    auto it = std::find(pictures.begin(), pictures.end(), texture);
-    if (it == pictures.end()) return;
-    pictures.erase(it);
-    glDeleteTextures(1, &texture);
 }
 
 }  // namespace scramble

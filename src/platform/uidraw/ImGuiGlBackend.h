@@ -4,8 +4,6 @@
 // and textures (the font atlas and sprite textures, passed as GL texture names).
 #include <epoxy/gl.h>
 
-#include <vector>
-
 struct ImDrawData;
 struct ImDrawList;
 
@@ -23,22 +21,32 @@ public:
     /// Draws into the bound framebuffer of `width` x `height` pixels.
     void Render(const ImDrawData& data, int width, int height);
 
-    /// A texture of `width` x `height` pixels for Paint; Render blends it as premultiplied colour.
-    GLuint NewPicture(int width, int height);
-    /// Paints `list` (laid out in the picture's pixels, y down) into a picture cleared to transparent,
-    /// with colour premultiplied by coverage, so that drawing the picture 1:1 on whole pixels blends
-    /// as drawing the list there would. Keeps the bound framebuffer and viewport. The picture's rows
-    /// run bottom up. Painted with `samples` samples a pixel, as the frame it goes into is drawn.
-    void Paint(const ImDrawList& list, int width, int height, GLuint picture, int samples);
+    /// Pictures live side by side in one texture, so that the pictures drawn one after another in a
+    /// frame go to the driver as one draw; Render blends that texture as premultiplied colour.
+    GLuint Atlas() const { return atlas; }
+    int AtlasWidth() const { return atlasWidth; }
+    int AtlasHeight() const { return atlasHeight; }
+    /// Room of `width` x `height` texels in the atlas (made on first use), at `x`, `y`; false when it
+    /// is full.
+    bool Reserve(int width, int height, int& x, int& y);
+    /// Lets go of every picture in the atlas; `grow` makes it twice as high (within the driver's
+    /// largest texture), for when one frame's pictures did not fit.
+    void ClearAtlas(bool grow);
+    /// Paints `list` (laid out in the picture's pixels, y down) into the atlas's `width` x `height`
+    /// texels at `x`, `y`, cleared to transparent, with colour premultiplied by coverage, so that
+    /// drawing the picture 1:1 on whole pixels blends as drawing the list there would. Keeps the
+    /// bound framebuffer and viewport. The picture's rows run bottom up. Painted with `samples`
+    /// samples a pixel, as the frame it goes into is drawn.
+    void Paint(const ImDrawList& list, int x, int y, int width, int height, int samples);
     /// Samples a pixel of the bound draw framebuffer.
     static int TargetSamples();
-    void DeletePicture(GLuint picture);
 
 private:
-    bool IsPicture(GLuint texture) const;
-
     GLuint program = 0, vao = 0, vbo = 0, ebo = 0, fontTexture = 0;
-    std::vector<GLuint> pictures;
+    GLuint atlas = 0;
+    int atlasWidth = 2048, atlasHeight = 1024;
+    // Shelves filled left to right: the free space starts at shelfX on the shelf at shelfY.
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
     GLint projLoc = -1, texLoc = -1;
 };
 

@@ -51,6 +51,29 @@ ImTextureID Tex(unsigned id) {
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
 }
 
+// A candy button's face over `r`: its shadow, the darker lip below, the face with gloss and outline.
+void ButtonFace(ImDrawList& dl, const PixelRect& r, const Color& color, bool down, bool enabled,
+                float scale) {
+    Color face = enabled ? color : Lighten(Color{Luma(color), Luma(color), Luma(color), color.a}, 0.25f);
+    float h = r.Height();
+    float lip = std::max(3.0f, h * 0.08f);
+    float radius = std::min(h * 0.32f, 40 * scale + 6);
+    float press = down ? lip * 0.75f : 0;
+    float border = std::max(2.0f, 4 * scale);
+    dl.AddRectFilled(ImVec2(r.x0 + lip * 0.3f, r.y0 + lip * 1.5f),
+                     ImVec2(r.x1 + lip * 0.3f, r.y1 + lip * 1.5f), U32(Color{0.1f, 0.05f, 0.25f, 0.28f}),
+                     radius);
+    dl.AddRectFilled(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(Shade(face, 0.62f)), radius);
+    dl.AddRect(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(kInk), radius, 0, border);
+    ImVec2 a(r.x0, r.y0 + press), b(r.x1, r.y1 + press);
+    dl.AddRectFilled(a, b, U32(face), radius);
+    dl.AddRectFilledMultiColor(ImVec2(a.x + radius * 0.5f, a.y + border),
+                               ImVec2(b.x - radius * 0.5f, a.y + h * 0.45f), U32(Color::White(), 0.34f),
+                               U32(Color::White(), 0.34f), U32(Color::White(), 0.04f),
+                               U32(Color::White(), 0.04f));
+    dl.AddRect(a, b, U32(kInk), radius, 0, border);
+}
+
 const char* kDefaultFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
 }  // namespace
@@ -108,6 +131,11 @@ void UiDrawer::BeginFrame(int w, int h, float dt) {
     clock += io.DeltaTime;
     ImGui::NewFrame();
     ++frameNumber;
+    if (atlasFull) {
+        backend->ClearAtlas(atlasOutgrown);
+        pictures.clear();
+        atlasFull = atlasOutgrown = false;
+    }
     hits.clear();
     blocks.clear();
     overlayRects.clear();
@@ -236,7 +264,13 @@ PixelRect UiDrawer::Layout(Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 siz
 }
 
 std::vector<UiDrawer::DrawnCanvas> UiDrawer::DrawnCanvases(Scene& scene) const {
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    if (activeCanvasesStamp != scene.ActiveSetStamp()) {
+        activeCanvases = scene.FindObjectsOfType<Canvas>();
+        activeCanvasesStamp = scene.ActiveSetStamp();
+    }
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : activeCanvases)
+        if (!c->Object().IsDestroyPending()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     size_t lowest = 0;
@@ -295,7 +329,25 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
                 down = p != pointers.end() && rect.Contains(p->second.first, p->second.second);
             }
         Color face = button->color;
-        DrawButtonFace(rect, face, down, button->interactable);
+        if (controls && cachesControls) {
+            // Both the face at rest and pressed are made at once: a first press shows at once.
+            float h = rect.Height(), lip = std::max(3.0f, h * 0.08f), border = std::max(2.0f, 4 * scale);
+            ImVec2 extent(rect.Width() * 0.5f + lip * 0.3f + border, h * 0.5f + lip * 1.5f + border);
+            bool enabled = button->interactable;
+            for (bool pressedFace : {down, !down}) {
+                auto shapes = [=, this](ImDrawList& d, const ImVec2& at) {
+                    PixelRect local{at.x - rect.Width() * 0.5f, at.y - h * 0.5f, at.x + rect.Width() * 0.5f,
+                                    at.y + h * 0.5f};
+                    ButtonFace(d, local, face, pressedFace, enabled, scale);
+                };
+                DrawPictured(ImVec2(rect.CenterX(), rect.CenterY()), extent,
+                             {4, rect.Width(), h, face.r, face.g, face.b, face.a, float(pressedFace),
+                              float(enabled), scale},
+                             shapes, pressedFace == down);
+            }
+        } else {
+            DrawButtonFace(rect, face, down, button->interactable);
+        }
         if (image && image->sprite.IsSet()) {
             float inset = std::min(rect.Width(), rect.Height()) * 0.18f;
             float lift = down ? std::max(3.0f, rect.Height() * 0.08f) * 0.7f : 0;
@@ -309,15 +361,21 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
         if (image->sprite.IsSet()) {
             DrawSprite(rect, image->sprite.id, image->color, image->fillAmount, image->cornerRadius * scale);
         } else {
-            ImDrawList* dl = ImGui::GetBackgroundDrawList();
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-            if (fill > 0) {
-                dl->PushClipRect(ImVec2(rect.x0, rect.y0), ImVec2(rect.x0 + rect.Width() * fill, rect.y1),
-                                 true);
-                dl->AddRectFilled(ImVec2(rect.x0, rect.y0), ImVec2(rect.x1, rect.y1), U32(image->color),
-                                  image->cornerRadius * scale);
-                dl->PopClipRect();
-            }
+            float w = rect.Width(), h = rect.Height(), rounding = image->cornerRadius * scale;
+            Color color = image->color;
+            auto shape = [=](ImDrawList& d, const ImVec2& at) {
+                ImVec2 a(at.x - w * 0.5f, at.y - h * 0.5f), b(at.x + w * 0.5f, at.y + h * 0.5f);
+                d.PushClipRect(a, ImVec2(a.x + w * fill, b.y), true);
+                d.AddRectFilled(a, b, U32(color), rounding);
+                d.PopClipRect();
+            };
+            ImVec2 centre(rect.CenterX(), rect.CenterY());
+            if (fill > 0 && controls && cachesControls)
+                DrawPictured(centre, ImVec2(w * 0.5f, h * 0.5f),
+                             {5, w, h, color.r, color.g, color.b, color.a, rounding, fill, 0}, shape);
+            else if (fill > 0)
+                shape(*ImGui::GetBackgroundDrawList(), centre);
         }
     }
     if (joystick) {
@@ -325,8 +383,11 @@ void UiDrawer::DrawNode(SceneObject& object, const PixelRect& parent, bool contr
         hits.push_back({rect, nullptr, joystick, false, object.name});
     }
     if (label) {
-        DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline,
-                 label->minPixelSize);
+        if (controls && cachesControls)
+            DrawPicturedText(rect, *label);
+        else
+            DrawText(rect, label->text, label->fontSize, label->color, label->align, label->outline,
+                     label->minPixelSize);
     }
     for (Transform* child : object.transform.Children()) {
         // The lift of a pressed button carries its label with it.
@@ -353,9 +414,41 @@ ImFont* UiDrawer::FontFor(float pixels) const {
 void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, const Color& color,
                         TextAlign align, bool outline, float minPixels) {
     if (text.empty()) return;
+    drawnTexts.push_back(RichText::Plain(text));
+    LayText(*ImGui::GetBackgroundDrawList(), r, text, size, color, align, outline, minPixels);
+}
+
+void UiDrawer::DrawPicturedText(const PixelRect& r, const TextLabel& label) {
+    if (label.text.empty()) return;
+    drawnTexts.push_back(RichText::Plain(label.text));
+    float w = r.Width(), h = r.Height();
+    // Pictures are laid out where they are drawn: the label goes in its own rect.
+    auto lay = [=, this, &label](ImDrawList& d, const ImVec2&) {
+        LayText(d, r, label.text, label.fontSize, label.color, label.align, label.outline,
+                label.minPixelSize);
+    };
+    // How far the glyphs and their outline reach from the rect's centre.
+    ImVec2 centre(r.CenterX(), r.CenterY());
+    if (!scratch) scratch = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    scratch->_ResetForNewFrame();
+    scratch->PushClipRectFullScreen();
+    scratch->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    lay(*scratch, centre);
+    ImVec2 reach(0, 0);
+    for (const ImDrawVert& v : scratch->VtxBuffer)
+        reach = ImVec2(std::max(reach.x, std::abs(v.pos.x - centre.x)),
+                       std::max(reach.y, std::abs(v.pos.y - centre.y)));
+    const Color& c = label.color;
+    DrawPictured(centre, reach,
+                 {6, w, h, c.r, c.g, c.b, c.a, label.fontSize,
+                  float(int(label.align) * 2 + int(label.outline)), label.minPixelSize},
+                 lay, true, label.text);
+}
+
+void UiDrawer::LayText(ImDrawList& list, const PixelRect& r, std::string_view text, float size,
+                       const Color& color, TextAlign align, bool outline, float minPixels) const {
     auto pixelsOf = [&](float referenceSize) { return std::max(referenceSize * scale, minPixels); };
     std::vector<TextLine> lines = RichText::Parse(text, size);
-    drawnTexts.push_back(RichText::Plain(text));
     // Measure at the requested size, then shrink to the rect's width if needed.
     std::vector<float> widths(lines.size(), 0);
     float totalHeight = 0, widest = 0;
@@ -368,7 +461,7 @@ void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, c
         totalHeight += pixelsOf(lines[i].size) * 1.08f;
     }
     float fit = widest > r.Width() && widest > 0 ? std::max(0.3f, r.Width() / widest) : 1.0f;
-    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    ImDrawList* dl = &list;
     float y = r.CenterY() - totalHeight * fit * 0.5f;
     bool darkText = Luma(color) < 0.35f;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -409,26 +502,7 @@ void UiDrawer::DrawText(const PixelRect& r, std::string_view text, float size, c
 // ---- 6. Buttons, panels, sprites, joysticks. ----
 
 void UiDrawer::DrawButtonFace(const PixelRect& r, const Color& color, bool down, bool enabled) {
-    ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    Color face = enabled ? color : Lighten(Color{Luma(color), Luma(color), Luma(color), color.a}, 0.25f);
-    float h = r.Height();
-    float lip = std::max(3.0f, h * 0.08f);
-    float radius = std::min(h * 0.32f, 40 * scale + 6);
-    float press = down ? lip * 0.75f : 0;
-    float border = std::max(2.0f, 4 * scale);
-    // Shadow, then the darker lip below the face, then the face with its gloss and outline.
-    dl->AddRectFilled(ImVec2(r.x0 + lip * 0.3f, r.y0 + lip * 1.5f),
-                      ImVec2(r.x1 + lip * 0.3f, r.y1 + lip * 1.5f), U32(Color{0.1f, 0.05f, 0.25f, 0.28f}),
-                      radius);
-    dl->AddRectFilled(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(Shade(face, 0.62f)), radius);
-    dl->AddRect(ImVec2(r.x0, r.y0 + lip), ImVec2(r.x1, r.y1 + lip), U32(kInk), radius, 0, border);
-    ImVec2 a(r.x0, r.y0 + press), b(r.x1, r.y1 + press);
-    dl->AddRectFilled(a, b, U32(face), radius);
-    dl->AddRectFilledMultiColor(ImVec2(a.x + radius * 0.5f, a.y + border),
-                                ImVec2(b.x - radius * 0.5f, a.y + h * 0.45f), U32(Color::White(), 0.34f),
-                                U32(Color::White(), 0.34f), U32(Color::White(), 0.04f),
-                                U32(Color::White(), 0.04f));
-    dl->AddRect(a, b, U32(kInk), radius, 0, border);
+    ButtonFace(*ImGui::GetBackgroundDrawList(), r, color, down, enabled, scale);
 }
 
 void UiDrawer::DrawPanel(const PixelRect& r, const Color& color, float radius) {
@@ -468,8 +542,10 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
     bool active = IsDragging(&joystick) || in.x != 0 || in.y != 0;
     float fill = active ? 0.28f : 0.18f;
     float rim = std::max(2.0f, 5 * scale), groove = std::max(1.5f, 3 * scale);
-    auto fillDisc = [=](ImDrawList& d, const ImVec2& at) {
-        d.AddCircleFilled(at, radius, U32(Color{1, 1, 1, fill}), 48);
+    auto discOf = [=](float shade) {
+        return [=](ImDrawList& d, const ImVec2& at) {
+            d.AddCircleFilled(at, radius, U32(Color{1, 1, 1, shade}), 48);
+        };
     };
     auto rings = [=](ImDrawList& d, const ImVec2& at) {
         d.AddCircle(at, radius, U32(Color{1, 1, 1, 0.75f}), 48, rim);
@@ -485,55 +561,78 @@ void UiDrawer::DrawJoystick(const PixelRect& r, const Joystick& joystick) {
                           24);
         d.AddCircle(at, kr, U32(kInk), 40, edge);
     };
-    fillDisc(*dl, c);
-    if (!cachesJoysticks) {
+    if (!cachesControls) {
+        discOf(fill)(*dl, c);
         rings(*dl, c);
         knob(*dl, k);
         return;
     }
     // Painting a picture in the middle of a frame makes a software driver finish the frame's world
-    // first, so pictures are painted only for what stays: the rings (the disc under them changes its
-    // shade with a drag and costs few triangles) and the knob at rest. A knob on the move is drawn.
-    DrawPictured(c, radius + rim, {1, radius, rim, groove, 0}, rings);
+    // first, so pictures are painted only for what stays: the disc in both its shades (made together,
+    // so that a first drag paints nothing), the rings and the knob at rest. A knob on the move is
+    // drawn.
+    for (float shade : {fill, active ? 0.18f : 0.28f})
+        DrawPictured(c, ImVec2(radius, radius), {3, radius, shade}, discOf(shade), shade == fill);
+    DrawPictured(c, ImVec2(radius + rim, radius + rim), {1, radius, rim, groove}, rings);
     if (in.x == 0 && in.y == 0)
-        DrawPictured(k, kr * 1.12f + edge, {2, kr, edge, 0, 0}, knob);
+        DrawPictured(k, ImVec2(kr * 1.12f + edge, kr * 1.12f + edge), {2, kr, edge}, knob);
     else
         knob(*dl, k);
 }
 
-void UiDrawer::DrawPictured(const ImVec2& centre, float extent, const Shape& shape,
-                            const std::function<void(ImDrawList&, const ImVec2&)>& draw) {
+void UiDrawer::DrawPictured(const ImVec2& centre, const ImVec2& reach, const Shape& shape,
+                            const ShapeDraw& draw, bool shown, std::string_view text) {
     // Anti-aliasing spreads a pixel past each edge.
-    extent += 2;
-    float x0 = std::floor(centre.x - extent), y0 = std::floor(centre.y - extent);
-    int w = int(std::ceil(centre.x + extent) - x0), h = int(std::ceil(centre.y + extent) - y0);
+    ImVec2 extent(reach.x + 2, reach.y + 2);
+    float x0 = std::floor(centre.x - extent.x), y0 = std::floor(centre.y - extent.y);
+    int w = int(std::ceil(centre.x + extent.x) - x0), h = int(std::ceil(centre.y + extent.y) - y0);
     // The picture holds the shape at the same place within a pixel as it is drawn, so that its
     // pixels are those the shape would cover there.
     ImVec2 local(centre.x - x0, centre.y - y0);
-    std::array<float, 8> key{shape[0], shape[1], shape[2], shape[3], shape[4], local.x, local.y, extent};
+    std::array<float, 15> key{};
+    std::copy(shape.begin(), shape.end(), key.begin());
+    key[10] = local.x, key[11] = local.y, key[12] = extent.x, key[13] = extent.y;
     Picture* picture = nullptr;
     for (Picture& p : pictures)
-        if (p.key == key && p.width == w && p.height == h) picture = &p;
+        if (p.key == key && p.width == w && p.height == h && p.text == text) picture = &p;
     if (!picture) {
-        {
-            picture = &pictures.emplace_back();
-            picture->texture = backend->NewPicture(w, h);
-            picture->width = w, picture->height = h;
-            picture->layout = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+        int x = 0, y = 0;
+        if (atlasFull || !backend->Reserve(w, h, x, y)) {
+            // Cleared at the next frame; grown too if every picture in it is one of this frame's.
+            if (!atlasFull)
+                atlasOutgrown = std::all_of(pictures.begin(), pictures.end(),
+                                            [&](const Picture& p) { return p.lastFrame == frameNumber; });
+            atlasFull = true;
+            if (shown) draw(*ImGui::GetBackgroundDrawList(), centre);
+            return;
         }
+        picture = &pictures.emplace_back();
         picture->key = key;
+        picture->text = std::string(text);
+        picture->x = x, picture->y = y, picture->width = w, picture->height = h;
+        picture->layout = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
         ImDrawList& layout = *picture->layout;
         layout._ResetForNewFrame();
-        layout.PushClipRect(ImVec2(0, 0), ImVec2(float(w), float(h)));
+        // Laid out where the frame would draw it, so that what rounds to whole pixels (the glyphs)
+        // rounds alike, then moved by whole pixels to the picture's corner.
+        layout.PushClipRect(ImVec2(x0, y0), ImVec2(x0 + float(w), y0 + float(h)));
         layout.PushTextureID(ImGui::GetIO().Fonts->TexID);
-        draw(layout, local);
+        draw(layout, centre);
+        for (ImDrawVert& v : layout.VtxBuffer) v.pos.x -= x0, v.pos.y -= y0;
+        for (ImDrawCmd& c : layout.CmdBuffer) {
+            c.ClipRect.x -= x0, c.ClipRect.z -= x0;
+            c.ClipRect.y -= y0, c.ClipRect.w -= y0;
+        }
         picture->dirty = true;
     }
     picture->lastFrame = frameNumber;
+    if (!shown) return;
     // The picture's rows run bottom up.
-    ImGui::GetBackgroundDrawList()->AddImage(Tex(picture->texture), ImVec2(x0, y0),
-                                             ImVec2(x0 + float(w), y0 + float(h)), ImVec2(0, 1),
-                                             ImVec2(1, 0));
+    float aw = float(backend->AtlasWidth()), ah = float(backend->AtlasHeight());
+    ImGui::GetBackgroundDrawList()->AddImage(Tex(backend->Atlas()), ImVec2(x0, y0),
+                                             ImVec2(x0 + float(w), y0 + float(h)),
+                                             ImVec2(float(picture->x) / aw, float(picture->y + h) / ah),
+                                             ImVec2(float(picture->x + w) / aw, float(picture->y) / ah));
 }
 
 void UiDrawer::PaintPictures() {
@@ -543,18 +642,9 @@ void UiDrawer::PaintPictures() {
     pictureSamples = samples;
     for (Picture& p : pictures)
         if (p.dirty || repaint) {
-            backend->Paint(*p.layout, p.width, p.height, p.texture, samples);
+            backend->Paint(*p.layout, p.x, p.y, p.width, p.height, samples);
             p.dirty = false;
         }
-    // Pictures of a size no longer drawn (the window changed) are let go, the longest undrawn first.
-    constexpr size_t kMostPictures = 16;
-    while (pictures.size() > kMostPictures) {
-        auto oldest =
-            std::min_element(pictures.begin(), pictures.end(),
-                             [](const Picture& a, const Picture& b) { return a.lastFrame < b.lastFrame; });
-        backend->DeletePicture(oldest->texture);
-        pictures.erase(oldest);
-    }
 }
 
 // ---- 7. Overlay widgets. ----

@@ -86,10 +86,12 @@ public:
     /// Whether DrawCanvases draws the canvases of the on-screen controls (those holding a joystick).
     /// A clip shows the game, not the player's hands.
     bool showsControls = true;
-    /// Whether joysticks are drawn from pictures of their ring and knob painted once (the same
-    /// pixels from a handful of triangles, where their anti-aliased outlines take thousands);
-    /// otherwise their shapes are drawn every frame.
-    bool cachesJoysticks = true;
+    /// Whether the on-screen controls (the canvases holding a joystick) are drawn from pictures
+    /// painted once: the joysticks' discs, rings and resting knobs, the buttons' faces and the plain
+    /// discs. The same pixels from a handful of triangles, and all of them in one draw, where their
+    /// anti-aliased outlines take thousands of vertices in a draw each; otherwise their shapes are
+    /// drawn every frame.
+    bool cachesControls = true;
     /// Renders what was drawn into the bound framebuffer.
     void EndFrame();
 
@@ -152,11 +154,19 @@ private:
     };
     void DrawNode(SceneObject& object, const PixelRect& parent, bool controls);
     void DrawJoystick(const PixelRect& r, const Joystick& joystick);
-    // A picture drawn on whole pixels around `centre`, reaching `extent` pixels from it; `shape`
-    // tells pictures apart, `draw` lays it out around the given centre when it must be painted.
-    using Shape = std::array<float, 5>;
-    void DrawPictured(const ImVec2& centre, float extent, const Shape& shape,
-                      const std::function<void(ImDrawList&, const ImVec2&)>& draw);
+    // A picture drawn on whole pixels around `centre`, reaching `extent` pixels from it on each
+    // side; `shape` tells pictures apart, `draw` lays it out around the given centre when it must be
+    // painted. Unless `shown`, the picture is only made ready (a state the control will soon show).
+    // Without room for it the shape is drawn instead.
+    using Shape = std::array<float, 10>;
+    using ShapeDraw = std::function<void(ImDrawList&, const ImVec2&)>;
+    void DrawPictured(const ImVec2& centre, const ImVec2& extent, const Shape& shape, const ShapeDraw& draw,
+                      bool shown = true, std::string_view text = {});
+    // Lays rich text out in `r` into `list` (the frame's, or a picture's).
+    void LayText(ImDrawList& list, const PixelRect& r, std::string_view text, float size, const Color& color,
+                 TextAlign align, bool outline, float minPixels) const;
+    // A label of the on-screen controls, from a picture of it.
+    void DrawPicturedText(const PixelRect& r, const TextLabel& label);
     void PaintPictures();
     PixelRect Place(const PixelRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) const;
     ImFont* FontFor(float pixels) const;
@@ -183,18 +193,26 @@ private:
     std::map<int64_t, std::pair<float, float>> pointers;
     Ref<Joystick> freeDragTarget;
     std::vector<std::string> drawnTexts;
+    // The scene's active canvases in creation order, as of the scene's active-set stamp: walking
+    // the whole scene for them each frame costs more than drawing the controls.
+    mutable std::vector<Canvas*> activeCanvases;
+    mutable uint64_t activeCanvasesStamp = 0;
 
-    // Painted pictures by what they show and where it sits within their pixels; past sixteen,
-    // the longest undrawn are let go.
+    // Painted pictures by what they show and where it sits within their pixels, with their place in
+    // the backend's atlas. When the atlas is full, the next frame lets go of them all and paints
+    // again what it draws (in an atlas twice as high if the full one held only that frame's).
     struct Picture {
-        std::array<float, 8> key{};
-        unsigned texture = 0;
-        int width = 0, height = 0;
+        std::array<float, 15> key{};
+        std::string text;
+        int x = 0, y = 0, width = 0, height = 0;
         int64_t lastFrame = 0;
         std::unique_ptr<ImDrawList> layout;
         bool dirty = false;
     };
     std::vector<Picture> pictures;
+    // Where a label is laid out to find how far its picture reaches.
+    std::unique_ptr<ImDrawList> scratch;
+    bool atlasFull = false, atlasOutgrown = false;
     int64_t frameNumber = 0;
     int pictureSamples = 0;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "../render/RenderTestWindow.h"
@@ -160,38 +161,48 @@ TEST_F(UiDrawerTest, WithoutTheControlsTheirCanvasIsNotDrawnAndTheOthersAre) {
     EXPECT_TRUE(ui.FindButton("JumpButton"));
 }
 
-// Joysticks come from pictures painted once; they must show the pixels their shapes would draw, in
-// a multisampled frame (screenshots) as in a plain one, with the knob at rest, on the move, held and
-// back at rest.
-class JoystickPictureTest : public UiDrawerTest, public ::testing::WithParamInterface<int> {
+// The on-screen controls come from pictures painted once; they must show the pixels their shapes
+// would draw, in a multisampled frame (screenshots) as in a plain one: the joysticks with the knob at
+// rest, on the move, held and back at rest, the jump button and its label at rest and pressed, the
+// stick's disc.
+class ControlsPictureTest : public UiDrawerTest, public ::testing::WithParamInterface<int> {
 protected:
     Image DrawWith(bool cached) {
-        ui.cachesJoysticks = cached;
+        ui.cachesControls = cached;
         Draw();
         return target.Read();
     }
 };
 
-TEST_P(JoystickPictureTest, APicturedJoystickShowsThePixelsItsShapesDraw) {
+TEST_P(ControlsPictureTest, PicturedControlsShowThePixelsTheirShapesDraw) {
     ASSERT_TRUE(target.Create(kW, kH, GetParam()));
     SceneObject& controls = MakeCanvas("Controls", 4);
     Joystick& move = MakeStick(controls, "MoveStick", {301, 299});
+    auto& disc = move.Object().AddComponent<ImageView>();
+    disc.color = Color{1, 1, 1, 0.33f};
+    disc.cornerRadius = 190;
     MakeStick(controls, "LookStick", {1617, 303});
+    int jumps = 0;
+    MakeButton(controls, "JumpButton", {623, -281}, &jumps);
     struct Pose {
         const char* name;
         float x, y;
-        bool held;
+        bool held, jumping;
     };
-    const Pose poses[] = {{"at rest", 0, 0, false},
-                          {"on the move", 0.43f, -0.71f, false},
-                          {"held at the centre", 0, 0, true},
-                          {"back at rest", 0, 0, false}};
+    const Pose poses[] = {{"at rest", 0, 0, false, false},
+                          {"on the move", 0.43f, -0.71f, false, false},
+                          {"held at the centre", 0, 0, true, false},
+                          {"jumping", 0, 0, false, true},
+                          {"back at rest", 0, 0, false, false}};
     for (const Pose& pose : poses) {
         auto at = ui.FindJoystick("MoveStick");
+        auto jump = ui.FindButton("JumpButton");
         if (pose.held && at) Press(7, at->first, at->second);
+        if (pose.jumping && jump) Press(8, jump->first, jump->second);
         move.SetInput(pose.x, pose.y);
         Image drawn = DrawWith(false), pictured = DrawWith(true);
         if (pose.held && at) Release(7, at->first, at->second);
+        if (pose.jumping && jump) Release(8, jump->first, jump->second);
         ASSERT_EQ(drawn.rgba.size(), pictured.rgba.size());
         int worst = 0, differing = 0;
         for (size_t i = 0; i < drawn.rgba.size(); ++i) {
@@ -199,16 +210,48 @@ TEST_P(JoystickPictureTest, APicturedJoystickShowsThePixelsItsShapesDraw) {
             worst = std::max(worst, d);
             differing += d > 0;
         }
-        // One level of rounding where the picture's layers were summed before blending.
-        EXPECT_LE(worst, 2) << pose.name << ", " << differing << " channels differ";
+        // A level of rounding or two where the picture's layers were summed before blending; an
+        // outlined label stacks ten of them. A face or label out of place differs by far more.
+        EXPECT_LE(worst, 3) << pose.name << ", " << differing << " channels differ";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, JoystickPictureTest, ::testing::Values(1, 4),
+INSTANTIATE_TEST_SUITE_P(Frames, ControlsPictureTest, ::testing::Values(1, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param > 1 ? std::string("Multisampled")
                                                    : std::string("SingleSampled");
                          });
+
+// The drawer keeps the scene's canvases between frames; every way a canvas comes or goes shows in
+// the next frame drawn.
+TEST_F(UiDrawerTest, ACanvasThatComesOrGoesBetweenFramesIsDrawnOrNotFromTheNextFrame) {
+    int clicks = 0;
+    MakeButton(MakeCanvas("Menu", 1), "PlayButton", {0, 0}, &clicks);
+    Draw();
+    SceneObject& shop = MakeCanvas("Shop", 2);
+    MakeButton(shop, "BuyButton", {0, 300}, &clicks);
+    Canvas& canvas = *shop.GetComponent<Canvas>();
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool drawn;
+    };
+    const Change changes[] = {
+        {"made", [] {}, true},
+        {"deactivated", [&] { shop.SetActive(false); }, false},
+        {"activated", [&] { shop.SetActive(true); }, true},
+        {"disabled", [&] { canvas.SetEnabled(false); }, false},
+        {"enabled", [&] { canvas.SetEnabled(true); }, true},
+        {"destroyed", [&] { scene().Destroy(shop); }, false},
+        {"gone at the end of the frame", [&] { Frame(); }, false},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Draw();
+        EXPECT_EQ(ui.FindButton("BuyButton").has_value(), change.drawn) << change.name;
+        EXPECT_TRUE(ui.FindButton("PlayButton")) << change.name;
+    }
+}
 
 TEST_F(UiDrawerTest, AModalCanvasTakesEveryPressFromTheCanvasesBeneath) {
     SceneObject& controls = MakeCanvas("Controls", 4);

@@ -1,7 +1,8 @@
 #include "platform/render/gl/DrawOrder.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
+#include <functional>
 
 namespace scramble {
 
@@ -10,23 +11,45 @@ bool SameBatch(const DrawKey& a, const DrawKey& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.doubleSided == b.doubleSided &&
            a.variant == b.variant;
 }
-bool BatchBefore(const DrawKey& a, const DrawKey& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
-    return a.variant < b.variant;
+
+// A key's place in the order, in one record: sorting these directly is several times quicker than two
+// stable sorts of indices that look their keys up at every comparison.
+struct Place {
+    const void* mesh;
+    uint32_t texture;
+    uint32_t sides;
+    uint32_t depth;
+    uint32_t index;
+};
+
+// Depths as unsigned numbers in the same order (both zeros alike), so that the records compare as a
+// strict order whatever a depth is.
+uint32_t DepthOrder(float depth) {
+    if (depth == 0) depth = 0;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &depth, sizeof bits);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 }  // namespace
 
 std::vector<size_t> DrawOrder(const std::vector<DrawKey>& keys, std::vector<DrawBatch>& batches) {
+    // Grouped by batch, nearest first within one, the given order among equals: what a stable sort by
+    // depth followed by a stable sort by batch gives.
+    std::vector<Place> places(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const DrawKey& k = keys[i];
+        places[i] = {k.mesh, k.texture, uint32_t(k.doubleSided) << 8 | uint32_t(k.variant),
+                     DepthOrder(k.depth), uint32_t(i)};
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.mesh != b.mesh) return std::less<const void*>()(a.mesh, b.mesh);
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.sides != b.sides) return a.sides < b.sides;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.index < b.index;
+    });
     std::vector<size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    // Nearest first, then grouped by batch: the stable sorts keep depth order inside each batch and
-    // the given order among equals.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a].depth < keys[b].depth; });
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return BatchBefore(keys[a], keys[b]); });
+    for (size_t i = 0; i < places.size(); ++i) order[i] = places[i].index;
     std::vector<DrawBatch> grouped;
     for (size_t start = 0; start < order.size();) {
         size_t end = start + 1;
