@@ -254,7 +254,8 @@ void GameWatcher::Observe(Engine& engine) {
         Print(now, "GO!");
     }
 
-    if ((screen == Screen::Countdown || screen == Screen::Playing) && round && !is.endGame) {
+    if ((screen == Screen::Countdown || screen == Screen::Playing) && round && !is.endGame &&
+        !isFollowingScreensOnly) {
         WatchForLost();
         WatchTheView();
     }

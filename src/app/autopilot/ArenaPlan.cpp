@@ -199,19 +199,26 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         return s;
     };
 
-    float best = std::numeric_limits<float>::max();
-    Vec3 chosen = hasSpot ? spotTarget : course.centre;
-    for (const FloorSpot& spot : arenaSpots) {
-        // Floors that give way are looked at again: a spot over a hole is no spot.
-        if (physics && !FloorBelow(*physics, spot.position)) continue;
+    // The best spot is the first of the lowest score whose floor is still there. Floors that give
+    // way are looked at again (a spot over a hole is no spot), but a ray down costs far more than a
+    // score, so the spots are ranked first and the floor is probed best first: the first that holds
+    // is the one a walk in order, probing each, would have chosen.
+    ranked.clear();
+    for (size_t i = 0; i < arenaSpots.size(); ++i) {
+        const FloorSpot& spot = arenaSpots[i];
         float s = score(spot);
         // Changing one's mind needs a reason.
         if (hasSpot && FlatDistance(spot.position, spotTarget) < 0.1f) s -= 0.3f;
-        if (s < best) {
-            best = s;
-            chosen = spot.position;
-        }
+        // A score that is not a number, or no better than the largest, never wins.
+        if (s < std::numeric_limits<float>::max()) ranked.push_back({s, i});
     }
+    std::sort(ranked.begin(), ranked.end());
+    Vec3 chosen = hasSpot ? spotTarget : course.centre;
+    for (const auto& [s, i] : ranked)
+        if (!physics || FloorBelow(*physics, arenaSpots[i].position)) {
+            chosen = arenaSpots[i].position;
+            break;
+        }
     spotTarget = chosen;
     hasSpot = true;
     return spotTarget;

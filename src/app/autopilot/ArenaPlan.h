@@ -27,6 +27,8 @@ private:
         float room = 0;
     };
     std::vector<FloorSpot> arenaSpots;
+    // Each look's scores with the spot's index, kept between looks for its room.
+    std::vector<std::pair<float, size_t>> ranked;
 
     // The spot it is making for and when it looks again.
     Vec3 spotTarget{};
