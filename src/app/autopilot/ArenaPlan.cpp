@@ -224,12 +224,28 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
     return spotTarget;
 }
 
+const std::vector<ArenaPlan::Sweeper>& ArenaPlan::Sweepers(SceneObject& root) {
+    uint64_t stamp = root.GetScene().HierarchyStamp();
+    if (sweepersRoot != &root || sweepersStamp != stamp) {
+        sweepers.clear();
+        for (JumpObject* sweeper : root.GetComponentsInChildren<JumpObject>()) {
+            Sweeper& s = sweepers.emplace_back();
+            s.sweeper = sweeper;
+            for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>())
+                if (!box->isTrigger) s.bars.push_back(box);
+        }
+        sweepersRoot = &root;
+        sweepersStamp = stamp;
+    }
+    return sweepers;
+}
+
 bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
     StageObject* stage = course.stage.Get();
     if (!stage) return false;
     float dt = std::max(engine.GetTime().deltaTime, 1e-3f);
     bool coming = false;
-    for (JumpObject* sweeper : stage->Object().GetComponentsInChildren<JumpObject>()) {
+    for (const auto& [sweeper, bars] : Sweepers(stage->Object())) {
         // The bar's turn is read from how it moved since the last frame.
         float heading = HeadingOf(sweeper->GetTransform().Forward());
         auto [it, isNew] = sweeperHeadings.try_emplace(sweeper, heading);
@@ -240,8 +256,7 @@ bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
         if (isNew) continue;
         float speed = turn / dt;
         Vec3 pivot = sweeper->GetTransform().Position();
-        for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>()) {
-            if (box->isTrigger) continue;
+        for (const BoxCollider* box : bars) {
             auto [centre, half, width] = BarOf(*box);
             for (float ahead = 0.05f; ahead <= kBarJumpSeconds; ahead += 0.05f) {
                 float angle = speed * ahead;

@@ -8,6 +8,10 @@
 
 namespace scramble {
 
+class BoxCollider;
+class JumpObject;
+class SceneObject;
+
 class ArenaPlan : public AutopilotPlan {
 public:
     /// Looks the floor over from the course's centre with `engine`'s physics.
@@ -20,6 +24,15 @@ private:
     Vec3 Spot(Engine& engine, const Vec3& position, double now);
     /// Whether a sweeping bar is about to reach `position`.
     bool BarComing(Engine& engine, const Vec3& position);
+
+    /// A sweeper of the arena with its solid bars.
+    struct Sweeper {
+        JumpObject* sweeper = nullptr;
+        std::vector<BoxCollider*> bars;
+    };
+    /// The sweepers under `root`, found again only when the scene's hierarchy has changed since the
+    /// last call: the bar is looked for every frame and the arena's objects seldom change.
+    const std::vector<Sweeper>& Sweepers(SceneObject& root);
 
     /// Spots of the arena's floor, each with how far its floor reaches around it (up to a few units).
     struct FloorSpot {
@@ -38,6 +51,10 @@ private:
     // then, and whether this pass of it is mistimed.
     std::map<const void*, float> sweeperHeadings;
     bool barWasComing = false, barMissed = false;
+    // The sweepers last found, under which root and at which hierarchy stamp.
+    std::vector<Sweeper> sweepers;
+    const SceneObject* sweepersRoot = nullptr;
+    uint64_t sweepersStamp = 0;
 };
 
 }  // namespace scramble
