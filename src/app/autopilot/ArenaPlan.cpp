@@ -136,8 +136,9 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         Footprint box;
         Vec3 velocity;
     };
+    const Pieces& pieces = PiecesOf(root);
     std::vector<Block> blocks;
-    for (GateObject* gate : root.GetComponentsInChildren<GateObject>())
+    for (GateObject* gate : pieces.gates)
         if (SceneObject* part = gate->gateTransform.Get()) {
             Vec3 velocity = gate->GetTransform().Up() * gate->addition;
             for (BoxCollider* box : part->GetComponentsInChildren<BoxCollider>())
@@ -148,10 +149,10 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         float radius, weight;
     };
     std::vector<Blast> blasts;
-    for (BombObject* bomb : root.GetComponentsInChildren<BombObject>())
+    for (BombObject* bomb : pieces.bombs)
         blasts.push_back(
             {bomb->GetTransform().Position(), bomb->bombRadius * 0.7f, bomb->hasExploded ? 10.0f : 4.0f});
-    for (HammerObject* hammer : root.GetComponentsInChildren<HammerObject>())
+    for (HammerObject* hammer : pieces.hammers)
         if (hammer->GetTransform().Position().y > position.y - 1.5f)
             blasts.push_back({hammer->GetTransform().Position(), HammerObject::kRadius, 6});
     // Bars that sweep the floor: a spot within a bar's reach is one where every turn brings a jump,
@@ -161,10 +162,10 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         float reach;
     };
     std::vector<Sweep> sweeps;
-    for (JumpObject* sweeper : root.GetComponentsInChildren<JumpObject>()) {
+    for (const auto& [sweeper, boxes] : pieces.sweepers) {
         Vec3 pivot = sweeper->GetTransform().Position();
         float reach = 0;
-        for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>())
+        for (const BoxCollider* box : boxes)
             if (!box->isTrigger) {
                 Bar bar = BarOf(*box);
                 reach = std::max({reach, FlatDistance(bar.centre + bar.half, pivot) + bar.width,
@@ -224,20 +225,20 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
     return spotTarget;
 }
 
-const std::vector<ArenaPlan::Sweeper>& ArenaPlan::Sweepers(SceneObject& root) {
+const ArenaPlan::Pieces& ArenaPlan::PiecesOf(SceneObject& root) {
     uint64_t stamp = root.GetScene().HierarchyStamp();
-    if (sweepersRoot != &root || sweepersStamp != stamp) {
-        sweepers.clear();
-        for (JumpObject* sweeper : root.GetComponentsInChildren<JumpObject>()) {
-            Sweeper& s = sweepers.emplace_back();
-            s.sweeper = sweeper;
-            for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>())
-                if (!box->isTrigger) s.bars.push_back(box);
-        }
-        sweepersRoot = &root;
-        sweepersStamp = stamp;
-    }
-    return sweepers;
+    if (pieces.root == &root && pieces.stamp == stamp) return pieces;
+    pieces = Pieces{};
+    pieces.root = &root;
+    pieces.stamp = stamp;
+    root.GetComponentsInChildren(pieces.gates);
+    root.GetComponentsInChildren(pieces.bombs);
+    root.GetComponentsInChildren(pieces.hammers);
+    std::vector<JumpObject*> sweepers;
+    root.GetComponentsInChildren(sweepers);
+    for (JumpObject* sweeper : sweepers)
+        pieces.sweepers.push_back({sweeper, sweeper->Object().GetComponentsInChildren<BoxCollider>()});
+    return pieces;
 }
 
 bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
@@ -245,7 +246,7 @@ bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
     if (!stage) return false;
     float dt = std::max(engine.GetTime().deltaTime, 1e-3f);
     bool coming = false;
-    for (const auto& [sweeper, bars] : Sweepers(stage->Object())) {
+    for (const auto& [sweeper, boxes] : PiecesOf(stage->Object()).sweepers) {
         // The bar's turn is read from how it moved since the last frame.
         float heading = HeadingOf(sweeper->GetTransform().Forward());
         auto [it, isNew] = sweeperHeadings.try_emplace(sweeper, heading);
@@ -256,7 +257,8 @@ bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
         if (isNew) continue;
         float speed = turn / dt;
         Vec3 pivot = sweeper->GetTransform().Position();
-        for (const BoxCollider* box : bars) {
+        for (const BoxCollider* box : boxes) {
+            if (box->isTrigger) continue;
             auto [centre, half, width] = BarOf(*box);
             for (float ahead = 0.05f; ahead <= kBarJumpSeconds; ahead += 0.05f) {
                 float angle = speed * ahead;

@@ -8,7 +8,10 @@
 
 namespace scramble {
 
+class BombObject;
 class BoxCollider;
+class GateObject;
+class HammerObject;
 class JumpObject;
 class SceneObject;
 
@@ -25,14 +28,23 @@ private:
     /// Whether a sweeping bar is about to reach `position`.
     bool BarComing(Engine& engine, const Vec3& position);
 
-    /// A sweeper of the arena with its solid bars.
+    /// What the arena under `root` holds that the plan looks out for, in the order of a walk of the
+    /// hierarchy. Sweeping bars are looked for every frame and the arena's objects seldom change, so
+    /// the walk is made again only when the stage is another or the scene's hierarchy has changed;
+    /// everything else about the pieces (where they are, a box that is a trigger) is read live.
     struct Sweeper {
         JumpObject* sweeper = nullptr;
-        std::vector<BoxCollider*> bars;
+        std::vector<BoxCollider*> boxes;
     };
-    /// The sweepers under `root`, found again only when the scene's hierarchy has changed since the
-    /// last call: the bar is looked for every frame and the arena's objects seldom change.
-    const std::vector<Sweeper>& Sweepers(SceneObject& root);
+    struct Pieces {
+        const SceneObject* root = nullptr;
+        uint64_t stamp = 0;
+        std::vector<GateObject*> gates;
+        std::vector<BombObject*> bombs;
+        std::vector<HammerObject*> hammers;
+        std::vector<Sweeper> sweepers;
+    };
+    const Pieces& PiecesOf(SceneObject& root);
 
     /// Spots of the arena's floor, each with how far its floor reaches around it (up to a few units).
     struct FloorSpot {
@@ -51,10 +63,7 @@ private:
     // then, and whether this pass of it is mistimed.
     std::map<const void*, float> sweeperHeadings;
     bool barWasComing = false, barMissed = false;
-    // The sweepers last found, under which root and at which hierarchy stamp.
-    std::vector<Sweeper> sweepers;
-    const SceneObject* sweepersRoot = nullptr;
-    uint64_t sweepersStamp = 0;
+    Pieces pieces;
 };
 
 }  // namespace scramble
