@@ -260,20 +260,21 @@ void GameWatcher::Observe(Engine& engine) {
         WatchTheView();
     }
     if (screen == Screen::Playing && round && !is.endGame) {
-        std::string at = "  +" + Fixed(now - roundStartTime) + " s  ";
+        // The time stamp is written out only for a frame that has something to say.
+        auto at = [&] { return "  +" + Fixed(now - roundStartTime) + " s  "; };
         if (round->first < 0 && (is.qualified > seen.qualified || is.eliminated > seen.eliminated))
             round->first = now - roundStartTime;
         for (int n = seen.qualified + 1; n <= is.qualified; ++n)
             Print(now,
-                  at + "arrival " + std::to_string(n) + " / " + std::to_string(rank->maxQualifiedPlayers));
+                  at() + "arrival " + std::to_string(n) + " / " + std::to_string(rank->maxQualifiedPlayers));
         for (int n = seen.eliminated + 1; n <= is.eliminated; ++n)
-            Print(now,
-                  at + "drop-out " + std::to_string(n) + " / " + std::to_string(rank->maxEliminatedPlayers));
+            Print(now, at() + "drop-out " + std::to_string(n) + " / " +
+                           std::to_string(rank->maxEliminatedPlayers));
         if (!round->isElimination && is.playerQualified && !seen.playerQualified)
-            Print(now, at + "the player reaches the goal");
+            Print(now, at() + "the player reaches the goal");
         if (is.playerEliminated && !seen.playerEliminated)
-            Print(now, at + (round->isElimination ? "the player drops out"
-                                                  : "the quota is full without the player"));
+            Print(now, at() + (round->isElimination ? "the player drops out"
+                                                    : "the quota is full without the player"));
     }
 
     if (is.endGame && !seen.endGame && round && stages) {
