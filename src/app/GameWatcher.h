@@ -44,7 +44,7 @@ public:
 
     /// Whether only the screens are followed: a watcher that no one reads figures from (the replay
     /// recorder's, which notes where rounds start) leaves out the camera's and the lost contestants'
-    /// counts, the one part of a frame's watching that asks the physics world.
+    /// counts, the costly part of a frame's watching (it asks the physics world).
     bool isFollowingScreensOnly = false;
 
     /// After each frame.

@@ -214,6 +214,9 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         if (s < std::numeric_limits<float>::max()) ranked.push_back({s, i});
     }
     std::sort(ranked.begin(), ranked.end());
+    // Probing brings the world's pending changes in; a look does so even when no spot is probed, as
+    // a probe of each spot did.
+    if (physics && !arenaSpots.empty()) physics->Sync();
     Vec3 chosen = hasSpot ? spotTarget : course.centre;
     for (const auto& [s, i] : ranked)
         if (!physics || FloorBelow(*physics, arenaSpots[i].position)) {
