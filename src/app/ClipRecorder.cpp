@@ -124,6 +124,7 @@ int ClipRecorder::Run() {
     Engine& engine = source.GetEngine();
     std::ostringstream quiet;
     GameWatcher watcher(quiet, nullptr, nullptr);
+    watcher.isFollowingScreensOnly = true;
     AudioMixer& mixer = window->Interface().Audio();
     int round = source.ClipRound();
     totalFrames = std::llround((o.clipTo - o.clipFrom) * o.fps);

@@ -142,6 +142,13 @@ void GameWatcher::WatchTheView() {
     SceneObject* avatar = player ? player->characterObject.Get() : nullptr;
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!camera || !camera->IsActiveAndEnabled() || !avatar || !avatar->ActiveInHierarchy() || !world) return;
+    if (isFollowingScreensOnly) {
+        // The measure's first question brings the physics world's pending changes in at this point
+        // of the frame; a watcher that does not measure still does that, so that a game recorded
+        // with it rebuilds its world at the moments its playback does.
+        world->Sync();
+        return;
+    }
     CameraSight sight = CameraSight::Of(*world, camera->GetTransform().Position(), avatar->transform);
     ++round->cameraFrames;
     round->hiddenFrames += sight.hidden;
@@ -255,7 +262,7 @@ void GameWatcher::Observe(Engine& engine) {
     }
 
     if ((screen == Screen::Countdown || screen == Screen::Playing) && round && !is.endGame) {
-        WatchForLost();
+        if (!isFollowingScreensOnly) WatchForLost();
         WatchTheView();
     }
     if (screen == Screen::Playing && round && !is.endGame) {

@@ -42,6 +42,11 @@ public:
     /// "as saved".
     GameWatcher(std::ostream& out, GameReport* report, const PreferenceStore* store);
 
+    /// Whether only the screens are followed: a watcher that no one reads figures from (the replay
+    /// recorder's, which notes where rounds start) leaves out the camera's and the lost contestants'
+    /// counts, the costly part of a frame's watching (it asks the physics world).
+    bool isFollowingScreensOnly = false;
+
     /// After each frame.
     void Observe(Engine& engine);
     /// The summary that ends a run.

@@ -59,6 +59,7 @@ Expected<std::unique_ptr<ReplayRecorder>> ReplayRecorder::Start(Engine& engine, 
     if (auto opened = recorder->writer.Open(file, header); !opened) return Error{opened.Message()};
     recorder->file = file;
     recorder->watcher = std::make_unique<GameWatcher>(recorder->quiet, nullptr, nullptr);
+    recorder->watcher->isFollowingScreensOnly = true;
     ReplayTape::SetCurrent(recorder.get());
     Log::Diag("replay", "recording " + file.string());
     return recorder;

@@ -4,7 +4,7 @@
 
 namespace scramble {
 
-class WindmillObject : public Component {
+class WindmillObject final : public Component {
 public:
     // Authored.
     /// Spin about the z axis, in degrees per second.

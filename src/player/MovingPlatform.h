@@ -10,7 +10,7 @@
 
 namespace scramble {
 
-class MovingPlatform : public Component {
+class MovingPlatform final : public Component {
 public:
     // Authored.
     /// Travel speed towards the current waypoint, units per second.

@@ -25,7 +25,7 @@ class GroundDetector;
 class MeshRenderer;
 class MovingPlatform;
 
-class SimpleCharacterController : public Component {
+class SimpleCharacterController final : public Component {
 public:
     /// A carry from a moving platform: a world offset and a turn about the character's up axis.
     struct PlatformDisplacement {

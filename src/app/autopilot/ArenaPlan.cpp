@@ -136,8 +136,9 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         Footprint box;
         Vec3 velocity;
     };
+    const Pieces& pieces = PiecesOf(root);
     std::vector<Block> blocks;
-    for (GateObject* gate : root.GetComponentsInChildren<GateObject>())
+    for (GateObject* gate : pieces.gates)
         if (SceneObject* part = gate->gateTransform.Get()) {
             Vec3 velocity = gate->GetTransform().Up() * gate->addition;
             for (BoxCollider* box : part->GetComponentsInChildren<BoxCollider>())
@@ -148,10 +149,10 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         float radius, weight;
     };
     std::vector<Blast> blasts;
-    for (BombObject* bomb : root.GetComponentsInChildren<BombObject>())
+    for (BombObject* bomb : pieces.bombs)
         blasts.push_back(
             {bomb->GetTransform().Position(), bomb->bombRadius * 0.7f, bomb->hasExploded ? 10.0f : 4.0f});
-    for (HammerObject* hammer : root.GetComponentsInChildren<HammerObject>())
+    for (HammerObject* hammer : pieces.hammers)
         if (hammer->GetTransform().Position().y > position.y - 1.5f)
             blasts.push_back({hammer->GetTransform().Position(), HammerObject::kRadius, 6});
     // Bars that sweep the floor: a spot within a bar's reach is one where every turn brings a jump,
@@ -161,10 +162,10 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         float reach;
     };
     std::vector<Sweep> sweeps;
-    for (JumpObject* sweeper : root.GetComponentsInChildren<JumpObject>()) {
+    for (const auto& [sweeper, boxes] : pieces.sweepers) {
         Vec3 pivot = sweeper->GetTransform().Position();
         float reach = 0;
-        for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>())
+        for (const BoxCollider* box : boxes)
             if (!box->isTrigger) {
                 Bar bar = BarOf(*box);
                 reach = std::max({reach, FlatDistance(bar.centre + bar.half, pivot) + bar.width,
@@ -199,22 +200,48 @@ Vec3 ArenaPlan::Spot(Engine& engine, const Vec3& position, double now) {
         return s;
     };
 
-    float best = std::numeric_limits<float>::max();
-    Vec3 chosen = hasSpot ? spotTarget : course.centre;
-    for (const FloorSpot& spot : arenaSpots) {
-        // Floors that give way are looked at again: a spot over a hole is no spot.
-        if (physics && !FloorBelow(*physics, spot.position)) continue;
+    // The best spot is the first of the lowest score whose floor is still there. Floors that give
+    // way are looked at again (a spot over a hole is no spot), but a ray down costs far more than a
+    // score, so the spots are ranked first and the floor is probed best first: the first that holds
+    // is the one a walk in order, probing each, would have chosen.
+    ranked.clear();
+    for (size_t i = 0; i < arenaSpots.size(); ++i) {
+        const FloorSpot& spot = arenaSpots[i];
         float s = score(spot);
         // Changing one's mind needs a reason.
         if (hasSpot && FlatDistance(spot.position, spotTarget) < 0.1f) s -= 0.3f;
-        if (s < best) {
-            best = s;
-            chosen = spot.position;
-        }
+        // A score that is not a number, or no better than the largest, never wins.
+        if (s < std::numeric_limits<float>::max()) ranked.push_back({s, i});
     }
+    std::sort(ranked.begin(), ranked.end());
+    // Probing brings the world's pending changes in; a look does so even when no spot is probed, as
+    // a probe of each spot did.
+    if (physics && !arenaSpots.empty()) physics->Sync();
+    Vec3 chosen = hasSpot ? spotTarget : course.centre;
+    for (const auto& [s, i] : ranked)
+        if (!physics || FloorBelow(*physics, arenaSpots[i].position)) {
+            chosen = arenaSpots[i].position;
+            break;
+        }
     spotTarget = chosen;
     hasSpot = true;
     return spotTarget;
+}
+
+const ArenaPlan::Pieces& ArenaPlan::PiecesOf(SceneObject& root) {
+    uint64_t stamp = root.GetScene().HierarchyStamp();
+    if (pieces.root == &root && pieces.stamp == stamp) return pieces;
+    pieces = Pieces{};
+    pieces.root = &root;
+    pieces.stamp = stamp;
+    root.GetComponentsInChildren(pieces.gates);
+    root.GetComponentsInChildren(pieces.bombs);
+    root.GetComponentsInChildren(pieces.hammers);
+    std::vector<JumpObject*> sweepers;
+    root.GetComponentsInChildren(sweepers);
+    for (JumpObject* sweeper : sweepers)
+        pieces.sweepers.push_back({sweeper, sweeper->Object().GetComponentsInChildren<BoxCollider>()});
+    return pieces;
 }
 
 bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
@@ -222,7 +249,7 @@ bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
     if (!stage) return false;
     float dt = std::max(engine.GetTime().deltaTime, 1e-3f);
     bool coming = false;
-    for (JumpObject* sweeper : stage->Object().GetComponentsInChildren<JumpObject>()) {
+    for (const auto& [sweeper, boxes] : PiecesOf(stage->Object()).sweepers) {
         // The bar's turn is read from how it moved since the last frame.
         float heading = HeadingOf(sweeper->GetTransform().Forward());
         auto [it, isNew] = sweeperHeadings.try_emplace(sweeper, heading);
@@ -233,7 +260,7 @@ bool ArenaPlan::BarComing(Engine& engine, const Vec3& position) {
         if (isNew) continue;
         float speed = turn / dt;
         Vec3 pivot = sweeper->GetTransform().Position();
-        for (BoxCollider* box : sweeper->Object().GetComponentsInChildren<BoxCollider>()) {
+        for (const BoxCollider* box : boxes) {
             if (box->isTrigger) continue;
             auto [centre, half, width] = BarOf(*box);
             for (float ahead = 0.05f; ahead <= kBarJumpSeconds; ahead += 0.05f) {

@@ -8,6 +8,13 @@
 
 namespace scramble {
 
+class BombObject;
+class BoxCollider;
+class GateObject;
+class HammerObject;
+class JumpObject;
+class SceneObject;
+
 class ArenaPlan : public AutopilotPlan {
 public:
     /// Looks the floor over from the course's centre with `engine`'s physics.
@@ -21,12 +28,32 @@ private:
     /// Whether a sweeping bar is about to reach `position`.
     bool BarComing(Engine& engine, const Vec3& position);
 
+    /// What the arena under `root` holds that the plan looks out for, in the order of a walk of the
+    /// hierarchy. Sweeping bars are looked for every frame and the arena's objects seldom change, so
+    /// the walk is made again only when the stage is another or the scene's hierarchy has changed;
+    /// everything else about the pieces (where they are, a box that is a trigger) is read live.
+    struct Sweeper {
+        JumpObject* sweeper = nullptr;
+        std::vector<BoxCollider*> boxes;
+    };
+    struct Pieces {
+        const SceneObject* root = nullptr;
+        uint64_t stamp = 0;
+        std::vector<GateObject*> gates;
+        std::vector<BombObject*> bombs;
+        std::vector<HammerObject*> hammers;
+        std::vector<Sweeper> sweepers;
+    };
+    const Pieces& PiecesOf(SceneObject& root);
+
     /// Spots of the arena's floor, each with how far its floor reaches around it (up to a few units).
     struct FloorSpot {
         Vec3 position;
         float room = 0;
     };
     std::vector<FloorSpot> arenaSpots;
+    // Each look's scores with the spot's index, kept between looks for its room.
+    std::vector<std::pair<float, size_t>> ranked;
 
     // The spot it is making for and when it looks again.
     Vec3 spotTarget{};
@@ -36,6 +63,7 @@ private:
     // then, and whether this pass of it is mistimed.
     std::map<const void*, float> sweeperHeadings;
     bool barWasComing = false, barMissed = false;
+    Pieces pieces;
 };
 
 }  // namespace scramble

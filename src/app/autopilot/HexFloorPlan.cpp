@@ -32,12 +32,9 @@ HexFloorPlan::HexFloorPlan(AutopilotCourse course, const AutopilotStyle& style, 
 std::optional<AutopilotGoal> HexFloorPlan::Goal(Engine& engine, const Vec3& position, double) {
     using autopilot::FlatDistance;
     Tweens& tweens = engine.GetTweens();
-    auto onLevel = [&](HexagonObject& hex) {
-        float y = hex.GetTransform().Position().y;
-        return y > position.y - 2.5f && y < position.y + 0.5f;
-    };
+    auto onLevel = [&](const Vec3& at) { return at.y > position.y - 2.5f && at.y < position.y + 0.5f; };
     if (HexagonObject* current = hexTarget.Get();
-        current && Standing(*current, tweens) && onLevel(*current) &&
+        current && Standing(*current, tweens) && onLevel(current->GetTransform().Position()) &&
         FlatDistance(current->GetTransform().Position(), position) > 0.6f)
         return AutopilotGoal{current->GetTransform().Position(), 0.3f};
     hexTarget = nullptr;
@@ -45,8 +42,10 @@ std::optional<AutopilotGoal> HexFloorPlan::Goal(Engine& engine, const Vec3& posi
     float best = std::numeric_limits<float>::max();
     for (const auto& ref : hexagons) {
         HexagonObject* hex = ref.Get();
-        if (!hex || !onLevel(*hex) || !Standing(*hex, tweens)) continue;
+        if (!hex) continue;
+        // Where a tile is costs a walk up its parents; it is read once.
         Vec3 at = hex->GetTransform().Position();
+        if (!onLevel(at) || !Standing(*hex, tweens)) continue;
         float d = FlatDistance(at, position);
         if (d < 1.2f) continue;
         float score = std::abs(d - 2.5f) + 1.5f * float(autopilot::CrowdNear(crowd, at, 1.5f)) +

@@ -30,7 +30,7 @@ namespace scramble {
 class NavigationSystem;
 struct NavAgentState;
 
-class NavAgent : public Component {
+class NavAgent final : public Component {
 public:
     NavAgent();
     ~NavAgent() override;

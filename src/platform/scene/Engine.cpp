@@ -1,5 +1,6 @@
 #include "platform/scene/Engine.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/scene/Template.h"
@@ -37,6 +38,12 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() {
     return gCurrent;
+}
+
+size_t Engine::NextSystemSlot() {
+    // Navigation's build workers may name a system first, so the count is shared safely.
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Engine::SuspendGame() {

@@ -13,8 +13,6 @@
 // last suspension is lifted. Real time runs on, so what the device draws over the game can count it.
 #include <filesystem>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/MainThreadQueue.h"
@@ -74,14 +72,16 @@ public:
     template <class S>
     S& AddSystem(std::unique_ptr<S> system) {
         S& ref = *system;
-        systemsByType[std::type_index(typeid(S))] = system.get();
+        size_t slot = SystemSlot<S>();
+        if (systemsBySlot.size() <= slot) systemsBySlot.resize(slot + 1, nullptr);
+        systemsBySlot[slot] = system.get();
         systems.push_back(std::move(system));
         return ref;
     }
     template <class S>
     S* GetSystem() const {
-        auto it = systemsByType.find(std::type_index(typeid(S)));
-        return it == systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+        size_t slot = SystemSlot<S>();
+        return slot < systemsBySlot.size() ? static_cast<S*>(systemsBySlot[slot]) : nullptr;
     }
 
     /// Runs one frame whose real length is `dt` seconds.
@@ -96,6 +96,17 @@ public:
     void Simulate(float seconds, float dt = 1.0f / 60.0f);
 
 private:
+    // Components ask for systems many times a frame (the physics world in every sweep of a mover), so
+    // each system type gets a number of its own the first time it is named, and the look-up is an
+    // index. The numbers are shared by every engine of the process; an engine without that system
+    // has a null or no entry there.
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+    static size_t NextSystemSlot();
+
     EngineConfig config;
     Time time;
     Random random;
@@ -105,7 +116,7 @@ private:
     std::unique_ptr<SequenceScheduler> sequences;
     std::unique_ptr<TemplateLibrary> templates;
     std::vector<std::unique_ptr<EngineSystem>> systems;
-    std::unordered_map<std::type_index, EngineSystem*> systemsByType;
+    std::vector<EngineSystem*> systemsBySlot;
     double fixedAccumulator = 0;
     int suspensions = 0;
 };

@@ -35,6 +35,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     else
         roots.push_back(&o.transform);
     o.activeInHierarchy = !parent || parent->Object().ActiveInHierarchy();
+    NoteHierarchyChange();
     return o;
 }
 
@@ -43,6 +44,7 @@ void Scene::Reparent(Transform& t, Transform* newParent) {
     from.erase(std::remove(from.begin(), from.end(), &t), from.end());
     t.parent = newParent;
     (newParent ? newParent->children : roots).push_back(&t);
+    NoteHierarchyChange();
 }
 
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
@@ -58,6 +60,7 @@ void Scene::Destroy(Component& component) {
         o.DeactivateComponent(component, true);
         component.OnDestroy();
         o.components.erase(it);
+        NoteHierarchyChange();
         return;
     }
 }
@@ -157,6 +160,7 @@ void Scene::DestroyNow(SceneObject& o) {
         if (SceneObject* c = k.Get()) DestroyNow(*c);
     if (o.activeInHierarchy) {
         o.activeInHierarchy = false;
+        NoteHierarchyChange();
         for (auto& c : o.components) o.DeactivateComponent(*c, true);
     } else {
         for (auto& c : o.components) c->StopAllSequences();
@@ -167,6 +171,7 @@ void Scene::DestroyNow(SceneObject& o) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o.transform), siblings.end());
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == &o; });
     if (it != objects.end()) objects.erase(it);
+    NoteHierarchyChange();
 }
 
 void Scene::ApplyDestroys(double gameTime) {

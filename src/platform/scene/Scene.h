@@ -59,6 +59,11 @@ public:
     const std::vector<Transform*>& RootTransforms() const { return roots; }
     /// The last number handed to a changed transform (see Transform::ChangedSince).
     uint64_t TransformStamp() const { return transformStamps; }
+    /// A number that moves on whenever the hierarchy changes: an object made, destroyed or
+    /// re-parented, a component added or removed, an object entering or leaving the active hierarchy.
+    /// While it stands, a walk of the hierarchy (GetComponentsInChildren) finds what it found before,
+    /// in the same order, so whoever walks it every frame can keep the answer.
+    uint64_t HierarchyStamp() const { return hierarchyStamps; }
     size_t ObjectCount() const { return objects.size(); }
     /// Changes whenever a component joins or leaves the scene's active and enabled ones (made,
     /// enabled, activated, or disabled, deactivated, destroyed), and is never the same in two
@@ -82,6 +87,7 @@ private:
     friend class TemplateLibrary;
     void Reparent(Transform& t, Transform* newParent);
     uint64_t NextTransformStamp() { return ++transformStamps; }
+    void NoteHierarchyChange() { ++hierarchyStamps; }
     void Register(Component& c);
     void Unregister(Component& c);
     void DestroyNow(SceneObject& o);
@@ -102,6 +108,7 @@ private:
     bool needsCompact = false;
     uint64_t transformStamps = 0;
     uint64_t activeSetStamp;
+    uint64_t hierarchyStamps = 0;
 };
 
 }  // namespace scramble

@@ -17,6 +17,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, uint32_t ho
     c.hookMask = hookMask;
     c.kind = kind;
     components.push_back(std::move(component));
+    scene->NoteHierarchyChange();
     if (activeInHierarchy && !constructing) ActivateComponent(c);
     return c;
 }
@@ -58,6 +59,7 @@ void SceneObject::PropagateActivation(bool active) {
         return;
     }
     activeInHierarchy = false;
+    scene->NoteHierarchyChange();
     // Walk a stable copy: hooks may add components or children.
     std::vector<Component*> list;
     list.reserve(components.size());
@@ -78,6 +80,7 @@ void SceneObject::PropagateActivation(bool active) {
 
 void SceneObject::MarkActive(std::vector<Ref<SceneObject>>& woken) {
     activeInHierarchy = true;
+    scene->NoteHierarchyChange();
     woken.emplace_back(this);
     for (Transform* t : transform.children) {
         SceneObject& o = t->Object();

@@ -418,6 +418,8 @@ SceneObject& TemplateLibrary::Instantiate(const Template& t, Transform* parent) 
         }
     }
     for (SceneObject* o : objs) o->constructing = false;
+    // The copy's objects were marked inactive after they were made.
+    scene.NoteHierarchyChange();
     SceneObject& root = *objs[0];
     bool parentActive = !parent || parent->Object().ActiveInHierarchy();
     if (root.activeSelf && parentActive) root.PropagateActivation(true);

@@ -208,5 +208,66 @@ TEST_F(SceneObjectTest, AnObjectACreationStepHidesIsNotWokenByTheSameActivation)
     EXPECT_EQ(events, (std::vector<std::string>{"later:awake", "later:enable"}));
 }
 
+// A walk of the hierarchy kept while the scene's hierarchy stamp stands must be redone after each of
+// these changes: every one of them changes what the walk finds.
+struct HierarchyChange {
+    const char* name;
+    // Applied to `root` (with `child`, which holds a Probe, under it) and the scene's other root.
+    void (*apply)(Scene& scene, SceneObject& root, SceneObject& child, SceneObject& other);
+};
+
+const HierarchyChange kHierarchyChanges[] = {
+    {"ChildMade",
+     [](Scene& scene, SceneObject& root, SceneObject&, SceneObject&) {
+         scene.CreateObject("late", &root.transform).AddComponent<Probe>("late");
+     }},
+    {"ComponentAdded",
+     [](Scene&, SceneObject&, SceneObject& child, SceneObject&) { child.AddComponent<Probe>("second"); }},
+    {"ComponentRemoved", [](Scene& scene, SceneObject&, SceneObject& child,
+                            SceneObject&) { scene.Destroy(*child.GetComponent<Probe>()); }},
+    {"ChildDeactivated",
+     [](Scene&, SceneObject&, SceneObject& child, SceneObject&) { child.SetActive(false); }},
+    {"InactiveObjectMovedUnderTheRoot",
+     [](Scene&, SceneObject& root, SceneObject&, SceneObject& other) {
+         // Moved while inactive, then woken where it now is.
+         other.SetActive(false);
+         other.transform.SetParent(&root.transform);
+         other.SetActive(true);
+     }},
+    {"ChildMovedAway", [](Scene&, SceneObject&, SceneObject& child,
+                          SceneObject& other) { child.transform.SetParent(&other.transform); }},
+    {"ChildDestroyed",
+     [](Scene& scene, SceneObject&, SceneObject& child, SceneObject&) {
+         scene.Destroy(child);
+         scene.ApplyDestroys(0);
+     }},
+};
+
+class HierarchyStampTest : public SceneObjectTest, public ::testing::WithParamInterface<HierarchyChange> {};
+
+TEST_P(HierarchyStampTest, MovesOnWhenAChangeAltersWhatAWalkFinds) {
+    auto& root = scene().CreateObject("root");
+    auto& child = scene().CreateObject("child", &root.transform);
+    child.AddComponent<Probe>("child");
+    auto& other = scene().CreateObject("other");
+    other.AddComponent<Probe>("other");
+    Frame();
+    uint64_t before = scene().HierarchyStamp();
+    std::vector<Probe*> found = root.GetComponentsInChildren<Probe>();
+    // Frames that move nothing in the hierarchy keep the stamp.
+    root.transform.SetPosition({1, 2, 3});
+    Frame();
+    ASSERT_EQ(scene().HierarchyStamp(), before);
+
+    GetParam().apply(scene(), root, child, other);
+    ASSERT_NE(root.GetComponentsInChildren<Probe>(), found) << "the change must alter the walk";
+    EXPECT_NE(scene().HierarchyStamp(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, HierarchyStampTest, ::testing::ValuesIn(kHierarchyChanges),
+                         [](const ::testing::TestParamInfo<HierarchyChange>& info) {
+                             return info.param.name;
+                         });
+
 }  // namespace
 }  // namespace scramble
