@@ -295,6 +295,7 @@ void StageManager::NextRoundCinematic() {
         }
         bot->Object().transform.SetPositionAndRotation(StandPosition(bot->enemyStandIndex),
                                                        Quat::Euler(0, 180, 0));
+        if (bot->rigidbody) bot->rigidbody->SetVelocity(Vec3::Zero());  // at rest on its stand, as the player
         i = s + 1;
     }
 

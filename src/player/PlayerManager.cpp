@@ -203,6 +203,9 @@ void PlayerManager::ActiveAtCinematic(const Vec3& position) {
     if (avatar) avatar->SetActive(true);
     CameraOff();
     Place(avatar, position, {0, 180, 0});
+    // Whatever pushed the avatar at the end of the round (a hammer, a bumper) must not throw it off
+    // its stand: the line-up starts at rest.
+    if (Rigidbody* rb = avatar ? avatar->GetComponent<Rigidbody>() : nullptr) rb->SetVelocity(Vec3::Zero());
     if (orbitingCamera && avatar) {
         SceneObject& camera = orbitingCamera->Object();
         camera.transform.SetPosition(position + avatar->transform.Forward() * 10.0f);

@@ -461,7 +461,9 @@ bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit)
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     cb.passMoving = pushing;
     Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
-    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr);
+    candidates.clear();
+    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+    Narrow(candidates, shape.get(), from, to, cb);
     if (!cb.hasHit()) return false;
     HitOf(cb, delta.Length(), hit);
     return true;
@@ -625,7 +627,8 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
     Vec3 start = CapsuleCentre();
     Vec3 centre = start;
     if (Rigidbody* rb = body.Get(); rb && rb->isPenetrated) centre = Depenetrate(centre);
-    {
+    // A move of nothing (a contestant at rest, a bot waiting) sweeps nothing: no walk of the tree.
+    if (displacement != Vec3::Zero()) {
         // Every sweep of the move stays within the steps' height and twice the displacement of
         // where it starts; nothing moves in the broadphase until the body is synced below, so one
         // walk of the tree serves them all.
