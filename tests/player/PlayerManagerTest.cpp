@@ -194,6 +194,17 @@ TEST_F(PlayerManagerTest, OnlyTheStageSwitchesTheCameraAndTheControllerOnAndTheL
     EXPECT_LT(Distance(camera.transform.Position(), Vec3{0, 0, -10}), 1e-3f) << "then over to the middle";
 }
 
+// A hammer or a bumper at the end of the round leaves the avatar moving; the line-up puts it on its
+// stand at rest, or it flies off the stand before the line-up has shown.
+TEST_F(PlayerManagerTest, TheLineUpPutsAnAvatarStillMovingFromTheRoundOnItsStandAtRest) {
+    EnterRound(1, kRace);
+    Body().AddForce(Vec3{14, 0, 0}, ForceMode::VelocityChange);
+    Frame();
+    ASSERT_GT(Body().Velocity().Length(), 1.0f) << "the hit is under way";
+    player().ActiveAtCinematic({0, 0, 0});
+    EXPECT_EQ(Body().Velocity(), Vec3::Zero());
+}
+
 // The line-up's push leaves the avatar moving; every screen that switches its physics off must stop
 // it where it places it, or the avatar drifts off the statistics screen and the menus after it.
 struct PhysicsOffCase {
