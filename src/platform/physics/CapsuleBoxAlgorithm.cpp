@@ -17,6 +17,8 @@ namespace {
 // What GJK's distance may fall short of the true one by, in rounding, at the coordinates of a
 // course (a few hundred units): far below this.
 constexpr btScalar kRoundingSlack = 0.01f;
+// Cores closer than this count as meeting, where GJK's answer comes from its penetration solver.
+constexpr btScalar kCoreContact = 1e-3f;
 }  // namespace
 
 void CopyPose(const btTransform& t, btScalar* out) {
@@ -39,6 +41,91 @@ float CapsuleBoxGapBound(const btCapsuleShape& capsule, const btTransform& capsu
         gap2 += g * g;
     }
     return btSqrt(gap2) - capsule.getRadius();
+}
+
+bool CapsuleBoxClosest(const btCapsuleShape& capsule, const btTransform& capsulePose, const btBoxShape& box,
+                       const btTransform& boxPose, btVector3& normalOnBox, btVector3& pointOnBox,
+                       btScalar& distance) {
+    // In the box's frame: the segment p + t d, t in [0, 1], against the core [-h, h]. The squared
+    // distance to the core is a sum over the axes of (|x| - h)^2 where |x| > h: convex and
+    // quadratic between the parameters where the segment crosses a face plane.
+    int up = capsule.getUpAxis();
+    btVector3 axis = capsulePose.getBasis().getColumn(up) * capsule.getHalfHeight();
+    btVector3 p = boxPose.invXform(capsulePose.getOrigin() - axis);
+    btVector3 d = boxPose.invXform(capsulePose.getOrigin() + axis) - p;
+    btVector3 h = box.getHalfExtentsWithoutMargin();
+    btScalar cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) continue;
+        for (btScalar side : {-h[i], h[i]}) {
+            btScalar t = (side - p[i]) / d[i];
+            if (t > 0 && t < 1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = 1;
+    // At most eight: insertion keeps them in order.
+    for (int k = 1; k < n; ++k)
+        for (int j = k; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    auto gap2 = [&](btScalar t) {
+        btScalar sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            btScalar x = p[i] + t * d[i];
+            btScalar g = x > h[i] ? x - h[i] : x < -h[i] ? -h[i] - x : btScalar(0);
+            sum += g * g;
+        }
+        return sum;
+    };
+    // A segment lying along a face is equally near over a stretch, where GJK settles anywhere:
+    // the middle of the stretch stands for it.
+    btScalar best = gap2(0), lo = 0, hi = 0;
+    for (int k = 0; k + 1 < n; ++k) {
+        btScalar t0 = cuts[k], t1 = cuts[k + 1];
+        if (t1 <= t0) continue;
+        // The axes outside the core over this stretch, read at its middle.
+        btScalar mid = (t0 + t1) * 0.5f, num = 0, den = 0;
+        for (int i = 0; i < 3; ++i) {
+            btScalar x = p[i] + mid * d[i];
+            if (x > h[i]) {
+                num += d[i] * (p[i] - h[i]);
+                den += d[i] * d[i];
+            } else if (x < -h[i]) {
+                num += d[i] * (p[i] + h[i]);
+                den += d[i] * d[i];
+            }
+        }
+        if (den == 0) {
+            btScalar g = gap2(t0);
+            if (g < best) {
+                best = g;
+                lo = t0;
+                hi = t1;
+            } else if (g == best && t0 <= hi) {
+                hi = t1;
+            }
+            continue;
+        }
+        btScalar t = std::clamp(-num / den, t0, t1);
+        btScalar g = gap2(t);
+        if (g < best) {
+            best = g;
+            lo = hi = t;
+        }
+    }
+    btScalar bestT = (lo + hi) * 0.5f;
+    btVector3 onSegment = p + d * bestT;
+    btVector3 onCore(std::clamp(onSegment.x(), -h.x(), h.x()), std::clamp(onSegment.y(), -h.y(), h.y()),
+                     std::clamp(onSegment.z(), -h.z(), h.z()));
+    btVector3 apart = onSegment - onCore;
+    btScalar length = apart.length();
+    // Touching the core: Bullet goes to its penetration solver.
+    if (length < kCoreContact) return false;
+    btVector3 normal = apart / length;
+    normalOnBox = boxPose.getBasis() * normal;
+    pointOnBox = boxPose(onCore + normal * box.getMargin());
+    distance = length - capsule.getRadius() - box.getMargin();
+    return true;
 }
 
 bool CapsuleBoxAlgorithm::Question::operator==(const Question& q) const {

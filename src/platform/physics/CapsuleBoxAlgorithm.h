@@ -26,6 +26,15 @@ namespace scramble {
 float CapsuleBoxGapBound(const btCapsuleShape& capsule, const btTransform& capsulePose, const btBoxShape& box,
                          const btTransform& boxPose);
 
+/// The closest points of a capsule and a box as Bullet's GJK finds them while their cores (the
+/// capsule's segment, the box shrunk by its margin) are apart: normal on the box towards the
+/// capsule, the point on the box's surface (margin included) and the gap (negative within the
+/// margins). False when the segment meets the core, where Bullet's answer is its penetration
+/// depth instead.
+bool CapsuleBoxClosest(const btCapsuleShape& capsule, const btTransform& capsulePose, const btBoxShape& box,
+                       const btTransform& boxPose, btVector3& normalOnBox, btVector3& pointOnBox,
+                       btScalar& distance);
+
 /// The twelve numbers of a pose (basis rows, then origin), for telling poses apart bit for bit.
 void CopyPose(const btTransform& t, btScalar* out);
 

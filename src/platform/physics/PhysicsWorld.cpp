@@ -190,32 +190,47 @@ bool IsTriggerObject(const btCollisionObject* o) {
            (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
-// Whether a contestant's capsules (a capsule, or a compound of them) are all farther from a box
-// than any point CaptureResult keeps, with room for GJK's rounding: then the pair's algorithm
-// would report nothing that is kept. Broadphase boxes, padded by the contact reach, meet at a
-// corner while the shapes are still well apart. The compound's algorithm is left alone meanwhile;
-// what it would have done, dropping the child algorithms of children whose boxes no longer meet,
-// frees memory only (with a reach to report, it makes its children afresh in every call).
-bool BeyondReach(const btCollisionObject* o0, const btCollisionObject* o1) {
-    constexpr btScalar kReach = PhysicsWorld::kContactKeep + 0.01f;
+// A contestant's capsules (a capsule, or a compound of them, the mover's sensor) against a box,
+// answered in closed form instead of by GJK: for each capsule, the closest points of its segment
+// and the box's core, as GJK converges to them, in the compound's child order and kept as
+// CaptureResult keeps them. False, with nothing added, for other shapes and where a segment
+// meets the core (Bullet's penetration solver answers that).
+bool CaptureCapsulesAgainstBox(const btCollisionObject* o0, const btCollisionObject* o1,
+                               std::vector<CapturedPoint>& out) {
     const btCollisionObject* boxObject = o1;
     const btCollisionObject* capsules = o0;
     if (boxObject->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(boxObject, capsules);
     if (boxObject->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const auto& box = *static_cast<const btBoxShape*>(boxObject->getCollisionShape());
     const btCollisionShape* shape = capsules->getCollisionShape();
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
-        return CapsuleBoxGapBound(*static_cast<const btCapsuleShape*>(shape), capsules->getWorldTransform(),
-                                  box, boxObject->getWorldTransform()) > kReach;
-    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
-    const auto& compound = *static_cast<const btCompoundShape*>(shape);
-    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        const btCollisionShape* child = compound.getChildShape(i);
-        if (child->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
-        btTransform pose = capsules->getWorldTransform() * compound.getChildTransform(i);
-        if (CapsuleBoxGapBound(*static_cast<const btCapsuleShape*>(child), pose, box,
-                               boxObject->getWorldTransform()) <= kReach)
+    const btCompoundShape* compound = nullptr;
+    int children = 1;
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        compound = static_cast<const btCompoundShape*>(shape);
+        children = compound->getNumChildShapes();
+    } else if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    size_t first = out.size();
+    for (int i = 0; i < children; ++i) {
+        const btCollisionShape* child = compound ? compound->getChildShape(i) : shape;
+        if (child->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+            out.resize(first);
             return false;
+        }
+        btTransform pose = compound ? capsules->getWorldTransform() * compound->getChildTransform(i)
+                                    : capsules->getWorldTransform();
+        btVector3 normal, onBox;
+        btScalar distance;
+        if (!CapsuleBoxClosest(*static_cast<const btCapsuleShape*>(child), pose, box,
+                               boxObject->getWorldTransform(), normal, onBox, distance)) {
+            out.resize(first);
+            return false;
+        }
+        if (distance > PhysicsWorld::kContactKeep) continue;
+        // Bullet's order: the capsule's child first, the normal on the box towards it.
+        out.push_back({capsules, boxObject, compound ? i : -1, -1, onBox + normal * distance, onBox, normal,
+                       float(distance)});
     }
     return true;
 }
@@ -259,7 +274,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
     memo.algorithm = pair.m_algorithm;
-    if (!BeyondReach(o0, o1)) {
+    if (!CaptureCapsulesAgainstBox(o0, o1, contacts.captured)) {
         CaptureResult result(&w0, &w1, &contacts.captured);
         pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     }

@@ -99,10 +99,20 @@ protected:
     }
 };
 
-TEST_P(CapsuleBoxTest, TheBoundNeverExceedsBulletsGap) {
+TEST_P(CapsuleBoxTest, TheClosedFormGivesBulletsClosestPointsAndTheBoundNeverExceedsTheirGap) {
     const Case& c = GetParam();
     Gjk bullet = BulletAnswer(capsule, c, *box);
     ASSERT_TRUE(bullet.found);
+    btVector3 normal, point;
+    btScalar distance;
+    ASSERT_TRUE(CapsuleBoxClosest(capsule, c.capsule, *box, c.box, normal, point, distance));
+    EXPECT_NEAR(distance, bullet.distance, 2e-4f);
+    EXPECT_NEAR(normal.dot(bullet.normal), 1.0f, 1e-4f);
+    if (c.onePoint) {
+        EXPECT_LT((point - bullet.point).length(), 2e-3f);
+    }
+    // The point lies on the box's surface either way: the gap along the normal is the distance.
+    EXPECT_NEAR((point - bullet.point).dot(bullet.normal), 0.0f, 2e-3f);
     EXPECT_LE(CapsuleBoxGapBound(capsule, c.capsule, *box, c.box), bullet.distance + 1e-4f);
 }
 
@@ -110,6 +120,42 @@ INSTANTIATE_TEST_SUITE_P(Poses, CapsuleBoxTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(CapsuleBoxClosedForm, LeavesASegmentMeetingTheBoxsCoreToBulletsPenetrationSolver) {
+    btCapsuleShape capsule(0.5f, 1.0f);
+    btBoxShape box(btVector3(1, 0.5f, 1));
+    btVector3 normal, point;
+    btScalar distance;
+    // Sunk to its middle in a floor, and through a thin wall side to side.
+    EXPECT_FALSE(
+        CapsuleBoxClosest(capsule, Pose({0, 0.2f, 0}), box, Pose({0, 0, 0}), normal, point, distance));
+    EXPECT_FALSE(CapsuleBoxClosest(capsule, Pose({0, 0, 0}, {0, 0, 1}, 90), box,
+                                   Pose({0, 0, 0}, {0, 1, 0}, 30), normal, point, distance));
+    // Sunk by less than its radius, the segment stays clear of the core: a closed-form answer.
+    EXPECT_TRUE(
+        CapsuleBoxClosest(capsule, Pose({0, 1.2f, 0}), box, Pose({0, 0, 0}), normal, point, distance));
+    EXPECT_NEAR(distance, -0.3f, 1e-5f);
+}
+
+TEST(CapsuleBoxClosedForm, PutsTheContactOfASegmentAlongAFaceAtTheMiddleOfTheStretchItLiesAlong) {
+    btCapsuleShape capsule(0.5f, 1.0f);
+    btVector3 normal, point;
+    btScalar distance;
+    // A wall taller than the capsule: the segment runs from 0.5 to 1.5 beside it.
+    btBoxShape tall(btVector3(2, 2, 0.05f));
+    tall.setMargin(0.04f);
+    ASSERT_TRUE(
+        CapsuleBoxClosest(capsule, Pose({0, 1, 0.56f}), tall, Pose({0, 1, 0}), normal, point, distance));
+    EXPECT_NEAR(point.y(), 1.0f, 1e-5f);
+    EXPECT_NEAR(point.z(), 0.05f, 1e-5f);
+    EXPECT_NEAR(distance, 0.01f, 1e-5f);
+    // A wall whose core ends at 1.16: only the stretch below that lies along it.
+    btBoxShape low(btVector3(2, 0.6f, 0.05f));
+    low.setMargin(0.04f);
+    ASSERT_TRUE(
+        CapsuleBoxClosest(capsule, Pose({0, 1, 0.56f}), low, Pose({0, 0.6f, 0}), normal, point, distance));
+    EXPECT_NEAR(point.y(), (0.5f + 1.16f) / 2, 1e-5f);
+}
 
 TEST(CapsuleBoxBound, IsExactForAnUprightCapsuleBesideABoxTurnedAboutTheVertical) {
     btCapsuleShape capsule(0.5f, 1.0f);
