@@ -58,9 +58,9 @@ struct Pinned {
 
 // The state of each game after kSeconds. A change here must be explained in the commit that makes it.
 constexpr Pinned kPinned[] = {
-    {11, "auto", 0x1a148b78a280e2ae},
-    {12, "auto", 0x169dd6be110d20df},
-    {3, "idle", 0xe0fcf66b2f39fcb5},
+    {11, "auto", 0xd8aafcc871d34c3e},
+    {12, "auto", 0x38ff83fcd7524e22},
+    {3, "idle", 0x24b23a052bceb23f},
 };
 
 void PrintTo(const Pinned& pinned, std::ostream* out) {

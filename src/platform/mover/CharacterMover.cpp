@@ -261,63 +261,181 @@ void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3&
     world.getBroadphase()->aabbTest(lo, hi, record);
 }
 
-// The ground probe's answer worked out from a box instead of swept: a sphere of `radius` going
-// from `from` along `travel` (world units) against a box collision object at `pose`. Answered only
-// where Bullet's sweep cannot come out otherwise: the sphere's centre stays over the flat part of
-// one face all the way (clear of the rounded edges by kFaceInset), so that its gap to the box is
-// its height above that face's plane; it starts clear of the face (a sweep that starts touching or
-// inside a surface goes by Bullet's rules for that), and either reaches the face clearly before the
-// end or clearly never does. Bullet's sweep stops within a thousandth of the surface it reaches,
-// so kSure keeps three. Anything else is Unsure and left to the sweep.
-enum class BoxProbe { Hit, Miss, Unsure };
+// SweepBox: a caster (a rounded segment, see Rounded) swept along `travel` without turning, against a box
+// collision object at `pose`, worked out from the box instead of swept. Bullet's box is its core
+// (the half extents without the margin) swollen by the margin, so the caster touches it where its
+// segment comes within radius + margin of the core. Answered only where Bullet's sweep cannot come
+// out otherwise (it stops within a thousandth of the surface it reaches, so kSure keeps three):
+//  - Miss: the swept caster stays kSure beyond touching all the way, by the distance from the core
+//    to the box around the segment's path, or beyond the plane of one face;
+//  - Hit: both ends of the segment start kSure beyond a face's plane and the nearer one reaches it
+//    clearly before the end, over the face's flat part (clear of the rounded edges by kFaceInset).
+//    Until then every point of the segment is farther from the core than its height above that
+//    plane, so the face is what it meets first, where it comes down to the plane; a segment lying
+//    along the face (the upright capsule at a wall) meets it with the part over the flat (FaceHit);
+//  - or, for a segment along one of the box's axes, the side or the rounded edge it meets across
+//    that axis (SweepUpright).
+// Anything less clear (a corner, a start in touch, a hit about the end, a graze) is Unsure and left
+// to the sweep. A sweep that starts touching or inside a surface goes by Bullet's rules for that.
+enum class Verdict { Hit, Miss, Unsure };
 constexpr btScalar kSure = 0.003f;
 constexpr btScalar kFaceInset = 0.01f;
+// Ends of the segment whose heights above a face differ by less than this: it lies along the face.
+constexpr btScalar kAlong = 1e-4f;
 
-BoxProbe ProbeBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, btScalar radius,
-                  const btVector3& travel, btScalar& fraction, btVector3& point, btVector3& normal) {
-    btVector3 half = box.getHalfExtentsWithoutMargin();
-    btVector3 c = pose.invXform(from);
-    btVector3 d = pose.getBasis().transpose() * travel;  // the travel in the box's frame
-    btVector3 end = c + d;
-    btScalar reach = box.getMargin() + radius + kSure;
-    // Clear of the box all the way: the box around the centre's path is that far from the core.
-    btVector3 lo = c, hi = c;
-    lo.setMin(end);
-    hi.setMax(end);
-    btVector3 apart = (lo - half);
-    apart.setMax(-half - hi);
-    apart.setMax(btVector3(0, 0, 0));
-    if (apart.length2() >= reach * reach) return BoxProbe::Miss;
-    // The face whose flat part the centre stays over: the one axis on which it lies beyond the
-    // box's core, on the same side at both ends; on the other two, within the core by the inset.
+// The first moment in [0, 1] at which the point p + t d (in a plane) comes within `reach` of the
+// rectangle of half extents h about the origin, from farther away at the start; false if it never
+// does. The rectangle swollen by the reach is two crossed boxes and a circle at each corner.
+bool RoundedRectangleHit(const btScalar (&p)[2], const btScalar (&d)[2], const btScalar (&h)[2],
+                         btScalar reach, btScalar& t) {
+    t = 2;
+    auto enter = [&](btScalar ax, btScalar az) {
+        const btScalar half[2] = {ax, az};
+        btScalar lo = 0, hi = 1;
+        for (int i = 0; i < 2; ++i) {
+            if (std::fabs(d[i]) < btScalar(1e-12)) {
+                if (std::fabs(p[i]) > half[i]) return;
+                continue;
+            }
+            btScalar t1 = (-half[i] - p[i]) / d[i], t2 = (half[i] - p[i]) / d[i];
+            if (t1 > t2) std::swap(t1, t2);
+            lo = std::max(lo, t1);
+            hi = std::min(hi, t2);
+        }
+        if (lo <= hi) t = std::min(t, lo);
+    };
+    enter(h[0] + reach, h[1]);
+    enter(h[0], h[1] + reach);
+    btScalar a = d[0] * d[0] + d[1] * d[1];
+    for (int cx = -1; cx <= 1; cx += 2)
+        for (int cz = -1; cz <= 1; cz += 2) {
+            btScalar w[2] = {p[0] - btScalar(cx) * h[0], p[1] - btScalar(cz) * h[1]};
+            btScalar b = w[0] * d[0] + w[1] * d[1], c = w[0] * w[0] + w[1] * w[1] - reach * reach;
+            if (c <= 0) t = 0;  // within reach at the start
+            btScalar disc = b * b - a * c;
+            if (a <= 0 || disc < 0) continue;
+            btScalar root = (-b - std::sqrt(disc)) / a;
+            if (root >= 0 && root <= 1) t = std::min(t, root);
+        }
+    return t <= 1;
+}
+
+// SweepBox for a segment that runs along one of the box's axes (the upright capsule at a box that
+// stands level, turned or not): across that axis the box is a rectangle and the capsule a circle,
+// and where their spans along the axis overlap, the gap between segment and core is the gap
+// between the circle's centre and the rectangle, never less anywhere else; so the capsule meets
+// the box's side, a face or the rounded edge between two, where the circle's centre comes within
+// the reach of the rectangle. Sure where it comes kSure nearer than that, or never within kSure
+// of it, and the spans overlap by kFaceInset there.
+Verdict SweepUpright(const btVector3& half, btScalar margin, const btVector3 (&end)[2], const btVector3& d,
+                     btScalar reach, btScalar& fraction, btVector3& local, btVector3& n) {
+    btVector3 axis = end[1] - end[0];
+    int k = axis.closestAxis();
+    if (axis.length2() < btScalar(1e-8) || btScalar(1) - std::fabs(axis[k]) / axis.length() > btScalar(1e-6))
+        return Verdict::Unsure;
+    int i = (k + 1) % 3, j = (k + 2) % 3;
+    const btScalar p[2] = {end[0][i], end[0][j]}, step[2] = {d[i], d[j]}, h[2] = {half[i], half[j]};
+    btScalar t;
+    if (!RoundedRectangleHit(p, step, h, reach + kSure, t)) return Verdict::Miss;
+    if (t <= 0 || !RoundedRectangleHit(p, step, h, reach - kSure, t)) return Verdict::Unsure;
+    RoundedRectangleHit(p, step, h, reach, fraction);
+    btScalar lo = std::max(std::min(end[0][k], end[1][k]) + d[k] * fraction, -half[k]),
+             hi = std::min(std::max(end[0][k], end[1][k]) + d[k] * fraction, half[k]);
+    if (hi - lo < kFaceInset) return Verdict::Unsure;  // a rounded end of one or the other first
+    btScalar at[2] = {p[0] + step[0] * fraction, p[1] + step[1] * fraction};
+    btScalar near[2] = {std::clamp(at[0], -h[0], h[0]), std::clamp(at[1], -h[1], h[1])};
+    n.setValue(0, 0, 0);
+    n[i] = at[0] - near[0];
+    n[j] = at[1] - near[1];
+    if (n.length2() < btScalar(1e-12)) return Verdict::Unsure;
+    n.normalize();
+    local.setValue(0, 0, 0);
+    local[i] = near[0];
+    local[j] = near[1];
+    local += n * margin;
+    local[k] = (lo + hi) * btScalar(0.5);
+    return Verdict::Hit;
+}
+
+// SweepBox's face: both ends of the segment start beyond a face's plane (`beyond`, by `gap` past
+// touching) and the nearer comes down to it over the flat part of the face; in the box's frame.
+Verdict FaceHit(const btVector3& half, btScalar margin, const btVector3 (&end)[2], const btVector3& d,
+                const btScalar (&gap)[3][2], const btScalar (&side)[3], const bool (&beyond)[3],
+                btScalar& fraction, btVector3& local, btVector3& n) {
+    // Of the faces it comes down to, the one it reaches last: on the others' sides it is inside
+    // the slab by then, or it meets an edge.
     int axis = -1;
+    fraction = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!beyond[k]) continue;
+        btScalar nearest = std::min(gap[k][0], gap[k][1]), closing = -side[k] * d[k];
+        if (nearest - closing > -kSure) return Verdict::Unsure;  // comes down to it about the end
+        if (nearest / closing > fraction) {
+            fraction = nearest / closing;
+            axis = k;
+        }
+    }
+    if (axis < 0) return Verdict::Unsure;
+    // The part of the segment that comes down to the plane first (an end, or all of it when it lies
+    // along the face), cut to what lies over the flat part of the face there.
+    btVector3 p0 = end[0] + d * fraction, p1 = end[1] + d * fraction;
+    btScalar u0 = 0, u1 = 1;
+    if (gap[axis][0] < gap[axis][1] - kAlong) u1 = 0;
+    if (gap[axis][1] < gap[axis][0] - kAlong) u0 = 1;
     for (int i = 0; i < 3; ++i) {
-        bool out = std::fabs(c[i]) > half[i];
-        if (!out) {
-            if (std::fabs(c[i]) > half[i] - kFaceInset || std::fabs(end[i]) > half[i] - kFaceInset)
-                return BoxProbe::Unsure;
+        if (i == axis) continue;
+        btScalar limit = half[i] - kFaceInset, a = p0[i], run = p1[i] - a;
+        if (std::fabs(run) < btScalar(1e-9)) {
+            if (std::fabs(a) > limit) return Verdict::Unsure;
             continue;
         }
-        if (axis >= 0) return BoxProbe::Unsure;  // over an edge or a corner
-        axis = i;
+        btScalar ua = (-limit - a) / run, ub = (limit - a) / run;
+        if (ua > ub) std::swap(ua, ub);
+        u0 = std::max(u0, ua);
+        u1 = std::min(u1, ub);
     }
-    if (axis < 0) return BoxProbe::Unsure;  // the centre inside the core
-    btScalar side = c[axis] > 0 ? 1 : -1;
-    btScalar gap = side * c[axis] - half[axis] - box.getMargin() - radius;
-    btScalar gapAtEnd = side * end[axis] - half[axis] - box.getMargin() - radius;
-    if (gap < kSure) return BoxProbe::Unsure;
-    if (gapAtEnd >= kSure) return BoxProbe::Miss;
-    if (gapAtEnd > -kSure) return BoxProbe::Unsure;
-    // The centre crosses to the other side of the face's plane only if the face region still holds
-    // it there; the plane is met well before.
-    fraction = gap / (gap - gapAtEnd);
-    btVector3 local = c + d * fraction;
-    local[axis] = side * (half[axis] + box.getMargin());
+    if (u0 > u1) return Verdict::Unsure;  // an edge or a corner
+    local = p0 + (p1 - p0) * ((u0 + u1) * btScalar(0.5));
+    local[axis] = side[axis] * (half[axis] + margin);
+    n.setValue(0, 0, 0);
+    n[axis] = side[axis];
+    return Verdict::Hit;
+}
+
+Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& caster,
+                 const btVector3& travel, btScalar& fraction, btVector3& point, btVector3& normal) {
+    btVector3 half = box.getHalfExtentsWithoutMargin();
+    if (half.x() <= kFaceInset || half.y() <= kFaceInset || half.z() <= kFaceInset) return Verdict::Unsure;
+    btScalar margin = box.getMargin();
+    btScalar reach = margin + caster.radius;
+    const btVector3 end[2] = {pose.invXform(caster.a), pose.invXform(caster.b)};
+    btVector3 d = pose.getBasis().transpose() * travel;  // the travel in the box's frame
+    btVector3 lo = end[0], hi = end[0];
+    for (const btVector3& p : {end[1], end[0] + d, end[1] + d}) {
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    btVector3 apart = lo - half;
+    apart.setMax(-half - hi);
+    apart.setMax(btVector3(0, 0, 0));
+    if (apart.length2() >= (reach + kSure) * (reach + kSure)) return Verdict::Miss;
+    // The ends' heights above each face they both start beyond, less the reach.
+    btScalar gap[3][2], side[3];
+    bool beyond[3];
+    for (int k = 0; k < 3; ++k) {
+        side[k] = end[0][k] > 0 ? 1 : -1;
+        for (int j = 0; j < 2; ++j) gap[k][j] = side[k] * end[j][k] - half[k] - reach;
+        beyond[k] = gap[k][0] >= kSure && gap[k][1] >= kSure;
+        if (beyond[k] && std::min(gap[k][0], gap[k][1]) + std::min(btScalar(0), side[k] * d[k]) >= kSure)
+            return Verdict::Miss;
+    }
+    btVector3 local, n;
+    Verdict answer = FaceHit(half, margin, end, d, gap, side, beyond, fraction, local, n);
+    if (answer == Verdict::Unsure) answer = SweepUpright(half, margin, end, d, reach, fraction, local, n);
+    if (answer != Verdict::Hit) return answer;
     point = pose * local;
-    btVector3 n(0, 0, 0);
-    n[axis] = side;
     normal = pose.getBasis() * n;
-    return BoxProbe::Hit;
+    return Verdict::Hit;
 }
 
 // The narrow phase of a sweep on the objects that SweepTest gathered, in their order, as it would
@@ -426,7 +544,11 @@ void CharacterMover::Attach() {
 }
 
 bool CharacterMover::IsFloor(const Vec3& normal) const {
-    return Dot(normal, up) >= std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad) - 1e-6f;
+    return Dot(normal, up) >= FloorRise() - 1e-6f;
+}
+
+float CharacterMover::FloorRise() const {
+    return std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
 }
 
 Vec3 CharacterMover::CapsuleCentre() const {
@@ -453,20 +575,11 @@ bool CharacterMover::Prepare() {
 }
 
 bool CharacterMover::Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit) {
-    if (delta.SqrLength() < 1e-12f) return false;
-    PhysicsWorld* world = PhysicsWorld::Current();
-    btQuaternion q = ToBt(GetTransform().Rotation());
-    btTransform from(q, ToBt(centre)), to(q, ToBt(centre + delta));
-    Rigidbody* rb = body.Get();
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    cb.passMoving = pushing;
-    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
-    candidates.clear();
-    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
-    Narrow(candidates, shape.get(), from, to, cb);
-    if (!cb.hasHit()) return false;
-    HitOf(cb, delta.Length(), hit);
-    return true;
+    return Cast(centre, delta, hit, false);
+}
+
+bool CharacterMover::SlideSweep(const Vec3& centre, const Vec3& delta, SweepHit& hit) {
+    return Cast(centre, delta, hit, true);
 }
 
 bool CharacterMover::SweepDown(const Vec3& centre, float distance, SweepHit& hit) {
@@ -480,7 +593,7 @@ bool CharacterMover::ProbeGround(const Vec3& centre, float distance, SweepHit& h
 namespace {
 // Whether the sphere's sweep plainly misses the shape: it keeps kSure beyond touching all the way.
 // A contestant (a compound) by its parts; capsules and spheres by the distance of the sphere's path
-// to their axis, boxes by ProbeBox; anything else is not known to miss.
+// to their axis, boxes by SweepBox; anything else is not known to miss.
 bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btVector3& from, btScalar radius,
                    const btVector3& travel) {
     if (s->isCompound()) {
@@ -499,57 +612,109 @@ bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btV
     if (s->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     btScalar fraction;
     btVector3 point, normal;
-    return ProbeBox(*static_cast<const btBoxShape*>(s), pose, from, radius, travel, fraction, point,
-                    normal) == BoxProbe::Miss;
+    return SweepBox(*static_cast<const btBoxShape*>(s), pose, Rounded{from, from, radius}, travel, fraction,
+                    point, normal) == Verdict::Miss;
 }
 
-// ProbeGround's answer from the objects within reach of its sweep, when they are static boxes or
-// plainly missed: each box is answered from its shape (ProbeBox), and the nearest hit is the
-// sweep's as long as no other comes near enough to it that Bullet's estimates could put them the
-// other way round. 1 for a hit, 0 for none, -1 when the sweep has to tell.
-int FromStaticBoxes(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
-                    btScalar radius, const Vec3& up, float distance, float floorRise,
-                    CharacterMover::SweepHit& hit) {
-    const btCollisionObject* nearest = nullptr;
-    btScalar nearestFraction = 2, nextFraction = 2;
-    btVector3 nearestPoint, nearestNormal;
-    for (const btCollisionObject* o : candidates) {
-        // Only a static box can be answered from its shape when it is hit: whoever stands on
-        // something that moves (a platform) is carried from the point where the sweep met it.
-        if (!o->isStaticObject() || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-            if (PlainlyMisses(o->getCollisionShape(), o->getWorldTransform(), from, radius,
-                              ToBt(-up * distance)))
-                continue;
-            return -1;
-        }
+// The nearest hit of a sweep among the objects SweepTest gathered, with the static boxes answered
+// from their shapes (SweepBox) where that is sure and the rest (other bodies, a box met at an edge
+// or a corner) left to Bullet's narrow phase, in their order. Only a static box is answered from its
+// shape when it is hit: whoever stands on something that moves (a platform) is carried from the
+// point where the sweep met it. The nearest hit is the sweep's unless another one with another
+// normal comes near enough to it that Bullet's estimates could put them the other way round (two
+// faces of one plane, such as floor tiles side by side, are the same hit but for the collider: the
+// first in the walk's order is taken), or it is a face at about the floor angle, walkable by
+// Bullet's normal and not by the box's or the other way round: then the narrow phase runs on all of
+// them as it would have without the boxes' answers. `others` is room for the objects left to Bullet.
+bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
+                std::vector<const btCollisionObject*>& others, const btConvexShape* caster,
+                const btTransform& from, const btTransform& to, SweepCallback& cb, const Vec3& up,
+                float floorRise, float length, CharacterMover::SweepHit& hit) {
+    Rounded r;
+    bool fromBoxes = from.getBasis() == to.getBasis() && RoundedOf(caster, from, r);
+    btVector3 travel = to.getOrigin() - from.getOrigin();
+    struct Answer {
         btScalar fraction;
         btVector3 point, normal;
-        BoxProbe answer =
-            ProbeBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from,
-                     radius, ToBt(-up * distance), fraction, point, normal);
-        if (answer == BoxProbe::Miss) continue;
-        // A face at about the floor angle might be walkable by Bullet's normal and not by the box's,
-        // or the other way round.
-        if (answer == BoxProbe::Unsure || std::fabs(Dot(ToVec3(normal), up) - floorRise) < 0.01f) return -1;
-        if (fraction < nearestFraction) {
-            nextFraction = nearestFraction;
-            nearestFraction = fraction;
-            nearest = o;
-            nearestPoint = point;
-            nearestNormal = normal;
-        } else {
-            nextFraction = std::min(nextFraction, fraction);
+        const btCollisionObject* object;  // none for the narrow phase's
+    };
+    constexpr int kMostHits = 8;
+    Answer hits[kMostHits + 1];
+    int count = 0;
+    bool sure = fromBoxes;
+    others.clear();
+    for (const btCollisionObject* o : candidates) {
+        if (!sure) break;
+        const btCollisionShape* s = o->getCollisionShape();
+        if (o->isStaticObject() && s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            Answer& a = hits[count];
+            a.object = o;
+            Verdict answer = SweepBox(*static_cast<const btBoxShape*>(s), o->getWorldTransform(), r, travel,
+                                      a.fraction, a.point, a.normal);
+            if (answer == Verdict::Miss) continue;
+            if (answer == Verdict::Hit && std::fabs(Dot(ToVec3(a.normal), up) - floorRise) >= 0.01f) {
+                sure = ++count < kMostHits;
+                continue;
+            }
+        } else if (r.a == r.b && PlainlyMisses(s, o->getWorldTransform(), r.a, r.radius, travel)) {
+            continue;
         }
+        others.push_back(o);
     }
-    if (!nearest) return 0;
-    if ((nextFraction - nearestFraction) * distance < 2 * kSure) return -1;
-    hit.distance = float(nearestFraction) * distance;
-    hit.point = ToVec3(nearestPoint);
-    hit.normal = ToVec3(nearestNormal);
-    hit.collider = PhysicsWorld::ColliderOf(nearest, -1);
-    return 1;
+    if (sure) {
+        Narrow(others, caster, from, to, cb);
+        if (cb.hasHit())
+            hits[count++] = {cb.m_closestHitFraction, cb.m_hitPointWorld, cb.m_hitNormalWorld.normalized(),
+                             nullptr};
+        int best = -1;
+        for (int i = 0; i < count; ++i)
+            if (best < 0 || hits[i].fraction < hits[best].fraction) best = i;
+        for (int i = 0; i < count && sure; ++i)
+            sure = i == best || (hits[i].fraction - hits[best].fraction) * length >= 2 * kSure ||
+                   (hits[i].normal - hits[best].normal).length2() < btScalar(1e-6);
+        if (sure) {
+            if (best < 0) return false;
+            const Answer& a = hits[best];
+            if (!a.object) {
+                HitOf(cb, length, hit);
+                return true;
+            }
+            hit.distance = float(a.fraction) * length;
+            hit.point = ToVec3(a.point);
+            hit.normal = ToVec3(a.normal);
+            hit.collider = PhysicsWorld::ColliderOf(a.object, -1);
+            return true;
+        }
+        cb.m_closestHitFraction = 1;
+        cb.m_hitCollisionObject = nullptr;
+        cb.child = -1;
+    }
+    Narrow(candidates, caster, from, to, cb);
+    if (!cb.hasHit()) return false;
+    HitOf(cb, length, hit);
+    return true;
 }
 }  // namespace
+
+bool CharacterMover::Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, bool fromBoxes) {
+    if (delta.SqrLength() < 1e-12f) return false;
+    PhysicsWorld* world = PhysicsWorld::Current();
+    btQuaternion q = ToBt(GetTransform().Rotation());
+    btTransform from(q, ToBt(centre)), to(q, ToBt(centre + delta));
+    Rigidbody* rb = body.Get();
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
+    cb.passMoving = pushing;
+    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
+    candidates.clear();
+    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+    float length = delta.Length();
+    if (fromBoxes)
+        return NearestHit(candidates, others, shape.get(), from, to, cb, up, FloorRise(), length, hit);
+    Narrow(candidates, shape.get(), from, to, cb);
+    if (!cb.hasHit()) return false;
+    HitOf(cb, length, hit);
+    return true;
+}
 
 bool CharacterMover::Recall(uint64_t stamp, const float (&asked)[kQuestion], bool& found, SweepHit& hit) {
     // Three kinds of probe at the most in turn (the controller's ground probe, the drop at the end
@@ -597,21 +762,19 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     PhysicsWorld* world = PhysicsWorld::Current();
     candidates.clear();
     SweepTest(world->BulletWorld(), probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
-    float floorRise = std::cos(std::clamp(maxFloorAngle, 0.0f, 89.9f) * kDegToRad);
+    float floorRise = FloorRise();
     const float asked[kQuestion] = {
         bottom.x, bottom.y, bottom.z,           up.x,      up.y,
         up.z,     distance, probe->getRadius(), floorRise, fromBoxes ? 1.0f : 0.0f};
     bool found = false;
     if (Recall(world->BuildStamp(), asked, found, hit)) return found;
-    int answer = fromBoxes ? FromStaticBoxes(candidates, from.getOrigin(), probe->getRadius(), up, distance,
-                                             floorRise, hit)
-                           : -1;
-    if (answer < 0) {
+    if (fromBoxes) {
+        found = NearestHit(candidates, others, probe.get(), from, to, cb, up, floorRise, distance, hit);
+    } else {
         Narrow(candidates, probe.get(), from, to, cb);
-        answer = cb.hasHit() ? 1 : 0;
-        if (answer == 1) HitOf(cb, distance, hit);
+        found = cb.hasHit();
+        if (found) HitOf(cb, distance, hit);
     }
-    found = answer == 1;
     Remember(found, hit);
     return found;
 }
@@ -659,7 +822,7 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
 
 Vec3 CharacterMover::Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts) {
     SweepHit hit;
-    if (!SweepDown(centre, distance, hit)) return centre - up * distance;
+    if (!ProbeGround(centre, distance, hit)) return centre - up * distance;
     if (!IsFloor(hit.normal)) {
         // Too steep to stand on: slide down along it as any other move would.
         return Slide(centre, -up * distance, contacts, false, canClimbSteepSlopes);
@@ -682,7 +845,7 @@ Vec3 CharacterMover::Slide(Vec3 centre, Vec3 remaining, std::vector<MoveContact>
     int planeCount = 0;
     for (int i = 0; i < kMaxSlides && remaining.SqrLength() > 1e-12f; ++i) {
         SweepHit hit;
-        if (!Sweep(centre, remaining, hit)) {
+        if (!SlideSweep(centre, remaining, hit)) {
             centre += remaining;
             break;
         }
@@ -734,7 +897,7 @@ void CharacterMover::StepOut(Vec3& centre, const Vec3& normal, float gap) {
     if (gap >= 0.5f * kSkin) return;
     float out = kSkin - gap;
     SweepHit hit;
-    if (Sweep(centre, normal * out, hit)) out = std::max(0.0f, hit.distance - 0.5f * kSkin);
+    if (SlideSweep(centre, normal * out, hit)) out = std::max(0.0f, hit.distance - 0.5f * kSkin);
     centre += normal * out;
 }
 
@@ -742,19 +905,19 @@ bool CharacterMover::TryStep(Vec3& centre, const Vec3& horizontal, std::vector<M
     SweepHit hit;
     Vec3 at = centre;
     float lift = stepHeight;
-    if (Sweep(at, up * stepHeight, hit)) lift = std::max(0.0f, hit.distance - kSkin);
+    if (SlideSweep(at, up * stepHeight, hit)) lift = std::max(0.0f, hit.distance - kSkin);
     if (lift < kSkin) return false;
     at += up * lift;
     float length = horizontal.Length();
     Vec3 dir = horizontal / length;
     float forward = length;
-    if (Sweep(at, horizontal, hit))
+    if (SlideSweep(at, horizontal, hit))
         forward = std::max(0.0f, hit.distance - kSkin / std::max(-Dot(dir, hit.normal), 0.2f));
     // Still blocked at step height: a wall, not a step.
     if (forward < 1e-4f) return false;
     at += dir * forward;
     float drop = lift + kSkin;
-    if (!Sweep(at, -up * drop, hit)) return false;  // nothing to stand on beyond the ledge
+    if (!SlideSweep(at, -up * drop, hit)) return false;  // nothing to stand on beyond the ledge
     // Higher than a step above where the capsule stood: a wall whose edge it could just reach.
     float bottom = Dot(centre, up) - shapeHeight * 0.5f;
     if (Dot(hit.point, up) - bottom > stepHeight + kSkin) return false;

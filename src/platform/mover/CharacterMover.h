@@ -86,14 +86,17 @@ public:
     };
     /// Sweeps the capsule from `centre` along `delta`; false when it meets nothing solid.
     bool Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
+    /// The same as Sweep, cheaper where static boxes are within reach: a box is answered from its
+    /// shape where that is sure (its face met clearly, or clearly missed), its distance, point and
+    /// normal exact rather than Bullet's estimates (within a few thousandths of them), and only the
+    /// rest is swept; two answers too close to tell apart are swept as ever. The sweeps of Move and
+    /// of a push.
+    bool SlideSweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
     /// The same as Sweep(centre, -up x distance, hit), cheaper: the probe for ground.
     bool SweepDown(const Vec3& centre, float distance, SweepHit& hit);
-    /// Whether SweepDown(centre, distance, hit) finds something, what and whether it is floor,
-    /// cheaper still where static boxes are all there is below besides what the sweep plainly
-    /// misses: the hit is worked out from the boxes, its distance, point and normal exact rather
-    /// than Bullet's estimates (within a few thousandths of them), and nothing is swept. Anything
-    /// less clear (an edge, a touch, a face at the floor angle, a moving floor) is swept as ever.
-    /// The probe for ground, which goes by whether and what it finds.
+    /// SweepDown, cheaper still where static boxes lie below, as SlideSweep answers them: the
+    /// ground probe and the drop at the end of a move. Anything less clear (an edge, a touch, a
+    /// face at the floor angle, a moving floor) is swept as ever.
     bool ProbeGround(const Vec3& centre, float distance, SweepHit& hit);
 
     void DriveStep(Rigidbody& body, float dt) override;
@@ -119,6 +122,10 @@ private:
     bool Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes);
     bool FloorBelow(const Vec3& centre);
     bool FloorBelow(const Vec3& centre, SweepHit& hit);
+    /// Sweep, or with fromBoxes SlideSweep.
+    bool Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, bool fromBoxes);
+    /// The least rise (the up part of a unit normal) of a floor.
+    float FloorRise() const;
     bool RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal);
     void Attach();
     void ApplyWeight(const std::vector<MoveContact>& contacts);
@@ -133,6 +140,7 @@ private:
     bool movedSinceStep = false;  // a controller moved it since the last physics step
     bool pushing = false;         // spending a push: its sweeps pass moving dynamic bodies
     std::vector<const btCollisionObject*> candidates;  // a sweep's objects within reach
+    std::vector<const btCollisionObject*> others;      // those of them left to Bullet's narrow phase
     // Down's last answers. A contestant standing still (at rest before the start, an idle player,
     // a bot waiting) asks the same probes every frame and step; with the same objects within
     // reach, each where it was, the narrow phase would find what it found then, so that is the

@@ -488,6 +488,81 @@ INSTANTIATE_TEST_SUITE_P(
                       GroundProbeCase{"OnAnotherContestant", {}, false, GroundProbeCase::Contestant}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The mover's own sweeps answer static boxes from their shapes. They must find what Bullet's sweep
+// finds: across a scan of a box from squarely in the way to clear of it, past its edges and corners
+// and from touching the capsule at the start to beyond the end of the sweep, the same collider, a
+// hit as far (measured along its normal, which is where Bullet's estimate lies) and the same normal.
+struct SlideCase {
+    const char* name;
+    Vec3 turn;       // the box's, degrees
+    Vec3 direction;  // of the sweep
+    float length = 0.4f;
+    Vec3 size = {1, 0.8f, 1.4f};
+    bool contestant = false;  // another contestant in place of the box
+};
+
+class SlideSweepTest : public CharacterMoverTest, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(SlideSweepTest, FindsWhatBulletsSweepFindsAcrossBoxesInTheWayAndBeside) {
+    const SlideCase& c = GetParam();
+    CharacterMover& m = CreateMover({0, 0, 0});
+    m.canMove = false;
+    CharacterMover* other = c.contestant ? &CreateMover({0, -5, 0}, "Other") : nullptr;
+    if (other) other->canMove = false;
+    Transform& box = other ? other->GetTransform()
+                           : CreateStaticBox("Block", {}, c.size, Quat::Euler(c.turn)).GetTransform();
+    ASSERT_TRUE(m.Prepare());
+    Vec3 centre = m.CapsuleCentre();
+    Vec3 dir = c.direction.Normalized();
+    // Across the way (level, and up the capsule) and along it, from overlapping the capsule's
+    // start to beyond the reach of its end.
+    Vec3 across =
+        Cross(dir, Vec3::Up()).SqrLength() > 1e-6f ? Cross(dir, Vec3::Up()).Normalized() : Vec3(1, 0, 0);
+    Vec3 over = Cross(across, dir).Normalized();
+    int hits = 0, misses = 0;
+    for (float aside = -1.6f; aside <= 1.6f; aside += 0.1f)
+        for (float lift = -1.5f; lift <= 1.5f; lift += 0.25f)
+            for (float ahead = 0.6f; ahead <= 2.2f; ahead += 0.037f) {
+                box.SetPosition(centre + dir * ahead + across * aside + over * lift -
+                                (other ? Vec3::Up() : Vec3()));
+                Frame();
+                if (other) other->SyncBody();
+                ASSERT_TRUE(m.Prepare());
+                CharacterMover::SweepHit swept, slid;
+                bool found = m.Sweep(centre, dir * c.length, swept);
+                std::string at = "aside " + std::to_string(aside) + " lift " + std::to_string(lift) +
+                                 " ahead " + std::to_string(ahead);
+                ASSERT_EQ(m.SlideSweep(centre, dir * c.length, slid), found) << at;
+                if (!found) {
+                    ++misses;
+                    continue;
+                }
+                ++hits;
+                EXPECT_EQ(slid.collider, swept.collider) << at;
+                float facing = std::fabs(Dot(dir, swept.normal));
+                EXPECT_NEAR(slid.distance * facing, swept.distance * facing, 0.003f) << at;
+                EXPECT_LT((slid.normal - swept.normal).Length(), 0.02f)
+                    << at;  // Bullet's estimate at an edge
+                EXPECT_NEAR(Dot(slid.point - swept.point, swept.normal), 0, 0.005f) << at;
+            }
+    EXPECT_GT(hits, 100) << "the scan has the box in the way";
+    EXPECT_GT(misses, 100) << "the scan has it clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SlideSweepTest,
+    ::testing::Values(SlideCase{"LevelIntoAFace", {0, 0, 0}, {0, 0, 1}},
+                      SlideCase{"LevelDiagonally", {0, 0, 0}, {0.6f, 0, 0.8f}},
+                      SlideCase{"GrazingAFace", {0, 0, 0}, {0.05f, 0, 1}, 1.2f},
+                      SlideCase{"IntoATurnedBox", {0, 35, 0}, {0, 0, 1}},
+                      SlideCase{"IntoATiltedBox", {30, 45, 10}, {0.6f, 0, 0.8f}},
+                      SlideCase{"DownOntoALedge", {0, 0, 0}, {0, -1, 0}, 0.4f, {1, 0.8f, 1.4f}},
+                      SlideCase{"DownOntoASlope", {0, 0, 25}, {0.2f, -1, 0}},
+                      SlideCase{"UpIntoACeiling", {0, 20, 0}, {0, 1, 0.3f}},
+                      SlideCase{"IntoALowStep", {0, 0, 0}, {0.3f, 0, 1}, 0.4f, {2, 0.3f, 1}},
+                      SlideCase{"IntoAnotherContestant", {}, {0.6f, 0, 0.8f}, 0.4f, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The ground probes keep their last answers for a contestant that asks the same again; what lies
 // below moving or turning between two questions must still be seen, by either probe.
 struct ProbeAgainCase {
