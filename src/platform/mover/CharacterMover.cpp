@@ -496,10 +496,7 @@ struct CharacterMover::Memo {
             object = o;
             shape = o->getCollisionShape();
             flags = o->getCollisionFlags();
-            const btTransform& t = o->getWorldTransform();
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) pose[r * 3 + c] = t.getBasis()[r][c];
-            for (int c = 0; c < 3; ++c) pose[9 + c] = t.getOrigin()[c];
+            CopyPose(o->getWorldTransform(), pose);
         }
         bool operator==(const Seen& o) const {
             return object == o.object && shape == o.shape && flags == o.flags &&

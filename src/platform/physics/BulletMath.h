@@ -22,4 +22,11 @@ inline btTransform ToBt(const Quat& q, const Vec3& p) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+/// The twelve numbers of a pose (basis rows, then origin), for telling poses apart bit for bit.
+inline void CopyPose(const btTransform& t, btScalar* out) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[r * 3 + c] = t.getBasis()[r][c];
+    for (int i = 0; i < 3; ++i) out[9 + i] = t.getOrigin()[i];
+}
+
 }  // namespace scramble

@@ -11,6 +11,8 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "platform/physics/BulletMath.h"
+
 namespace scramble {
 
 namespace {
@@ -20,12 +22,6 @@ constexpr btScalar kRoundingSlack = 0.01f;
 // Cores closer than this count as meeting, where GJK's answer comes from its penetration solver.
 constexpr btScalar kCoreContact = 1e-3f;
 }  // namespace
-
-void CopyPose(const btTransform& t, btScalar* out) {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) out[r * 3 + c] = t.getBasis()[r][c];
-    for (int i = 0; i < 3; ++i) out[9 + i] = t.getOrigin()[i];
-}
 
 float CapsuleBoxGapBound(const btCapsuleShape& capsule, const btTransform& capsulePose, const btBoxShape& box,
                          const btTransform& boxPose) {

@@ -35,9 +35,6 @@ bool CapsuleBoxClosest(const btCapsuleShape& capsule, const btTransform& capsule
                        const btTransform& boxPose, btVector3& normalOnBox, btVector3& pointOnBox,
                        btScalar& distance);
 
-/// The twelve numbers of a pose (basis rows, then origin), for telling poses apart bit for bit.
-void CopyPose(const btTransform& t, btScalar* out);
-
 class CapsuleBoxAlgorithm : public btConvexConvexAlgorithm {
 public:
     CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
