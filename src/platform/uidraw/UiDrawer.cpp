@@ -427,22 +427,41 @@ void UiDrawer::DrawPicturedText(const PixelRect& r, const TextLabel& label) {
         LayText(d, r, label.text, label.fontSize, label.color, label.align, label.outline,
                 label.minPixelSize);
     };
-    // How far the glyphs and their outline reach from the rect's centre.
     ImVec2 centre(r.CenterX(), r.CenterY());
-    if (!scratch) scratch = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
-    scratch->_ResetForNewFrame();
-    scratch->PushClipRectFullScreen();
-    scratch->PushTextureID(ImGui::GetIO().Fonts->TexID);
-    lay(*scratch, centre);
-    ImVec2 reach(0, 0);
-    for (const ImDrawVert& v : scratch->VtxBuffer)
-        reach = ImVec2(std::max(reach.x, std::abs(v.pos.x - centre.x)),
-                       std::max(reach.y, std::abs(v.pos.y - centre.y)));
     const Color& c = label.color;
-    DrawPictured(centre, reach,
-                 {6, w, h, c.r, c.g, c.b, c.a, label.fontSize,
-                  float(int(label.align) * 2 + int(label.outline)), label.minPixelSize},
-                 lay, true, label.text);
+    Shape shape{6,
+                w,
+                h,
+                c.r,
+                c.g,
+                c.b,
+                c.a,
+                label.fontSize,
+                float(int(label.align) * 2 + int(label.outline)),
+                label.minPixelSize};
+    // How far the glyphs and their outline reach from the rect's centre: the label is laid out once
+    // to find it, then the answer is kept, since the glyphs land alike wherever the centre sits at
+    // the same place within a pixel.
+    float fx = centre.x - std::floor(centre.x), fy = centre.y - std::floor(centre.y);
+    auto known = std::find_if(labelReaches.begin(), labelReaches.end(), [&](const LabelReach& k) {
+        return k.shape == shape && k.fx == fx && k.fy == fy && k.text == label.text;
+    });
+    if (known == labelReaches.end()) {
+        if (!scratch) scratch = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+        scratch->_ResetForNewFrame();
+        scratch->PushClipRectFullScreen();
+        scratch->PushTextureID(ImGui::GetIO().Fonts->TexID);
+        lay(*scratch, centre);
+        LabelReach k{shape, fx, fy, label.text, 0, 0};
+        for (const ImDrawVert& v : scratch->VtxBuffer) {
+            k.x = std::max(k.x, std::abs(v.pos.x - centre.x));
+            k.y = std::max(k.y, std::abs(v.pos.y - centre.y));
+        }
+        // A window resized again and again would keep every size it passed through.
+        if (labelReaches.size() >= 64) labelReaches.clear();
+        known = labelReaches.insert(labelReaches.end(), std::move(k));
+    }
+    DrawPictured(centre, ImVec2(known->x, known->y), shape, lay, true, label.text);
 }
 
 void UiDrawer::LayText(ImDrawList& list, const PixelRect& r, std::string_view text, float size,

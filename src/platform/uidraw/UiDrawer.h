@@ -210,8 +210,15 @@ private:
         bool dirty = false;
     };
     std::vector<Picture> pictures;
-    // Where a label is laid out to find how far its picture reaches.
+    // Where a label is laid out to find how far its picture reaches, and the reaches found.
     std::unique_ptr<ImDrawList> scratch;
+    struct LabelReach {
+        Shape shape;
+        float fx, fy;  // the centre's place within a pixel
+        std::string text;
+        float x, y;
+    };
+    std::vector<LabelReach> labelReaches;
     bool atlasFull = false, atlasOutgrown = false;
     int64_t frameNumber = 0;
     int pictureSamples = 0;
