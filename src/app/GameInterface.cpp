@@ -15,6 +15,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UiRect.h"
 #include "platform/uidraw/SdkCards.h"
+#include "player/OrbitingCamera.h"
+#include "player/PlayerManager.h"
 
 namespace scramble {
 
@@ -64,6 +66,11 @@ void GameInterface::ApplyPalette() {
     // so change a game that is only being watched (a clip must end on its headless game's state).
     if (PausePanel* pause = PausePanel::Existing(); pause && renderer)
         renderer->SetSafePalette(pause->Settings().colorBlindPalette);
+}
+
+void GameInterface::FadeContestants() {
+    if (PlayerManager* players = PlayerManager::Existing())
+        if (OrbitingCamera* camera = players->orbitingCamera) camera->FadeContestants();
 }
 
 namespace {

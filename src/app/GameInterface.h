@@ -65,6 +65,9 @@ public:
     /// Puts the renderer in the palette the settings ask for; before every picture of the world,
     /// since a screenshot draws frames that the interface's own frame steps never saw.
     void ApplyPalette();
+    /// Fades the contestants in the way of the player's camera. Only a picture shows the fade, so
+    /// whoever draws the 3D view calls this before each picture of it, not every simulated frame.
+    void FadeContestants();
 
     /// The pause screen's quit button was pressed: end the run.
     bool QuitRequested() const;

@@ -25,7 +25,6 @@
 #include "platform/render/gl/PngFile.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Joystick.h"
-#include "player/OrbitingCamera.h"
 #include "player/PlayerManager.h"
 
 namespace scramble {
@@ -128,10 +127,7 @@ void WindowedRunner::Draw(unsigned target, int width, int height, float dt) {
         ui->Draw(scene, canvases, {}, width, height, dt);
         return;
     }
-    // Fading the contestants in the way only matters to a picture, so it is done for each one
-    // drawn rather than in every simulated frame.
-    if (PlayerManager* players = PlayerManager::Existing())
-        if (OrbitingCamera* camera = players->orbitingCamera) camera->FadeContestants();
+    ui->FadeContestants();
     renderer->Render(scene, width, height, target);
     GlRenderer::BindOutput(target, width, height);
     ui->Draw(scene, canvases, renderer->WorldLabels(), width, height, dt);

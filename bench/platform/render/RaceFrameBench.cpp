@@ -104,6 +104,7 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
         ui.BeforeFrame();
         engine.Frame(ScreenDirector::kFrameTime);
         ui.AfterFrame(scene);
+        ui.FadeContestants();
         renderer.Render(scene, w, h, target.DrawFramebuffer());
         ui.Draw(scene, renderer.WorldLabels(), w, h, ScreenDirector::kFrameTime);
         glFinish();
@@ -115,6 +116,8 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
         ui.BeforeFrame();
         engine.Frame(ScreenDirector::kFrameTime);
         ui.AfterFrame(scene);
+        // The window fades the contestants in the camera's way before each picture.
+        ui.FadeContestants();
         auto t1 = Clock::now();
         renderer.Render(scene, w, h, target.DrawFramebuffer());
         auto t2 = Clock::now();
