@@ -438,6 +438,83 @@ Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& 
     return Verdict::Hit;
 }
 
+// SweepRounded: a caster (a rounded segment) swept along `travel` against another rounded segment
+// (a contestant's capsule, a sphere), worked out instead of swept. They touch where the two
+// segments come within the sum of the radii. With the segments side by side (the upright
+// contestants of a field; a sphere lies along anything) the points of one less those of the other
+// form a segment along their common axis, and the sweep is the point at the origin going back along
+// the travel into the capsule about that segment: a cylinder and two caps, worked out directly.
+// Sure on the same terms as SweepBox: a Miss when the path stays kSure beyond touching all the way,
+// a Hit when it starts kSure clear and comes kSure into touch; a start in touch, a graze and
+// segments that are not side by side are Unsure and left to the sweep.
+constexpr btScalar kStopShort = 0.001f;
+
+Verdict SweepRounded(const Rounded& caster, const Rounded& other, const btVector3& travel, btScalar& fraction,
+                     btVector3& point, btVector3& normal) {
+    constexpr btScalar kTiny = btScalar(1e-12);
+    btVector3 along = caster.b - caster.a, otherAlong = other.b - other.a;
+    btScalar la = along.length(), lb = otherAlong.length();
+    btVector3 u(0, 0, 1);
+    btVector3 c = other.a;
+    if (la > kTiny) {
+        u = along / la;
+        if (lb > kTiny) {
+            btVector3 w = otherAlong / lb;
+            if (u.cross(w).length2() > btScalar(1e-12)) return Verdict::Unsure;
+            if (u.dot(w) < 0) c = other.b;  // the other's segment runs from c along u as well
+        }
+    } else if (lb > kTiny) {
+        u = otherAlong / lb;
+    }
+    // Caster points a + s u (s in [0, la]) less the other's c + q u (q in [0, lb]).
+    const btVector3 offset = caster.a - c, lo = offset - u * lb, hi = offset + u * la;
+    const btVector3 origin(0, 0, 0), back = -travel;
+    const btScalar reach = caster.radius + other.radius;
+    if (SegmentDistance2(origin, origin, lo, hi) < (reach + kSure) * (reach + kSure)) return Verdict::Unsure;
+    btScalar nearest2 = SegmentDistance2(origin, back, lo, hi);
+    if (nearest2 >= (reach + kSure) * (reach + kSure)) return Verdict::Miss;
+    if (nearest2 > (reach - kSure) * (reach - kSure)) return Verdict::Unsure;  // a graze
+    // The first moment the point -t travel comes within reach of the segment lo-hi, and a thousandth
+    // more: Bullet's sweep stops where its estimate of the gap falls to a thousandth, and a crowd of
+    // contestants kept that much further apart jams less (one Guessing Floor field in 240 stuck
+    // beyond its timer, against eight when they met exactly).
+    const btScalar length = la + lb, stop = reach + kStopShort;
+    btScalar t = 2;
+    btVector3 o = -lo;  // the point's start from lo
+    btScalar oAlong = o.dot(u), vAlong = back.dot(u);
+    btVector3 oAcross = o - u * oAlong, vAcross = back - u * vAlong;
+    btScalar a = vAcross.length2();
+    if (a > kTiny) {
+        btScalar b = oAcross.dot(vAcross), cc = oAcross.length2() - stop * stop;
+        btScalar disc = b * b - a * cc;
+        if (disc >= 0) {
+            btScalar root = (-b - std::sqrt(disc)) / a, at = oAlong + vAlong * root;
+            if (root >= 0 && root <= 1 && at >= 0 && at <= length) t = root;
+        }
+    }
+    btScalar v2 = back.length2();
+    for (const btVector3& end : {lo, hi}) {
+        btScalar b = back.dot(end), cc = end.length2() - stop * stop, disc = b * b - v2 * cc;
+        if (v2 <= kTiny || disc < 0) continue;
+        btScalar root = (b - std::sqrt(disc)) / v2;
+        if (root >= 0 && root <= 1) t = std::min(t, root);
+    }
+    if (t > 1) return Verdict::Unsure;
+    // The normal on the other, towards the caster, at the point of the segment the moving point
+    // meets; the point is on the other's surface, over the middle of the stretch the two segments
+    // share along the axis there.
+    btVector3 x = back * t;
+    btScalar sigma = std::clamp((x - lo).dot(u), btScalar(0), length);
+    btVector3 toCaster = (lo + u * sigma) - x;
+    if (toCaster.length2() < kTiny) return Verdict::Unsure;
+    fraction = t;
+    normal = toCaster.normalized();
+    sigma -= lb;  // the caster's s less the other's q at the meeting
+    btScalar q = (std::max(btScalar(0), -sigma) + std::min(lb, la - sigma)) * btScalar(0.5);
+    point = c + u * q + normal * other.radius;
+    return Verdict::Hit;
+}
+
 // The narrow phase of a sweep on the objects that SweepTest gathered, in their order, as it would
 // have run them itself.
 void Narrow(const std::vector<const btCollisionObject*>& candidates, const btConvexShape* caster,
@@ -613,56 +690,92 @@ bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btV
                     point, normal) == Verdict::Miss;
 }
 
-// The nearest hit of a sweep among the objects SweepTest gathered, with the static boxes answered
-// from their shapes (SweepBox) where that is sure and the rest (other bodies, a box met at an edge
-// or a corner) left to Bullet's narrow phase, in their order. Only a static box is answered from its
-// shape when it is hit: whoever stands on something that moves (a platform) is carried from the
-// point where the sweep met it. The nearest hit is the sweep's unless another one with another
-// normal comes near enough to it that Bullet's estimates could put them the other way round (two
-// faces of one plane, such as floor tiles side by side, are the same hit but for the collider: the
-// first in the walk's order is taken), or it is a face at about the floor angle, walkable by
-// Bullet's normal and not by the box's or the other way round: then the narrow phase runs on all of
-// them as it would have without the boxes' answers. `others` is room for the objects left to Bullet.
+// One hit worked out from the shapes for NearestHit: the object and the part of it that was met.
+struct ShapeHit {
+    btScalar fraction;
+    btVector3 point, normal;
+    const btCollisionObject* object;  // none for the narrow phase's
+    int child;
+};
+
+// The caster's hits on a box, a capsule or a sphere, or on each part of a compound of those, worked
+// out from the shapes (SweepBox, SweepRounded) and added to `hits`. Unsure when one part is, when
+// one is met face on at about the floor angle (walkable by Bullet's normal and not by the shape's, or
+// the other way round), or when there are more hits than room; then `hits` is as it was and the
+// whole object is left to Bullet.
+Verdict AnswerShape(const btCollisionShape* s, const btTransform& pose, int child, const btCollisionObject* o,
+                    const Rounded& r, const btVector3& travel, const Vec3& up, float floorRise,
+                    ShapeHit* hits, int& count, int room) {
+    if (s->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        int before = count;
+        Verdict answer = Verdict::Miss;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            Verdict part = AnswerShape(compound->getChildShape(i), pose * compound->getChildTransform(i), i,
+                                       o, r, travel, up, floorRise, hits, count, room);
+            if (part == Verdict::Unsure) {
+                count = before;
+                return Verdict::Unsure;
+            }
+            if (part == Verdict::Hit) answer = Verdict::Hit;
+        }
+        return answer;
+    }
+    ShapeHit& h = hits[count];
+    Verdict answer;
+    Rounded other;
+    if (s->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        answer = SweepBox(*static_cast<const btBoxShape*>(s), pose, r, travel, h.fraction, h.point, h.normal);
+    else if (RoundedOf(s, pose, other))
+        answer = SweepRounded(r, other, travel, h.fraction, h.point, h.normal);
+    else
+        return Verdict::Unsure;
+    if (answer != Verdict::Hit) return answer;
+    // Only a static box's hit is taken from its shape; a moving body's or a contestant's is Bullet's.
+    if (!o->isStaticObject() || child >= 0 || std::fabs(Dot(ToVec3(h.normal), up) - floorRise) < 0.01f ||
+        count + 1 >= room)
+        return Verdict::Unsure;
+    h.object = o;
+    h.child = child;
+    ++count;
+    return Verdict::Hit;
+}
+
+// The nearest hit of a sweep among the objects SweepTest gathered, with the boxes, capsules and
+// spheres (the course's blocks, the other contestants, the parts of obstacles made of those)
+// answered from their shapes where that is sure (AnswerShape) and the rest (other shapes, a box met
+// at an edge or a corner, a contestant touched at the start) left to Bullet's narrow phase, in
+// their order. The nearest hit is the sweep's unless another one with another normal comes near
+// enough to it that Bullet's estimates could put them the other way round (two faces of one plane,
+// such as floor tiles side by side, are the same hit but for the collider: the first in the walk's
+// order is taken): then the narrow phase runs on all of them as it would have without the shapes'
+// answers. `others` is room for the objects left to Bullet.
 bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
                 std::vector<const btCollisionObject*>& others, const btConvexShape* caster,
                 const btTransform& from, const btTransform& to, SweepCallback& cb, const Vec3& up,
                 float floorRise, float length, CharacterMover::SweepHit& hit) {
     Rounded r;
-    bool fromBoxes = from.getBasis() == to.getBasis() && RoundedOf(caster, from, r);
+    bool fromShapes = from.getBasis() == to.getBasis() && RoundedOf(caster, from, r);
     btVector3 travel = to.getOrigin() - from.getOrigin();
-    struct Answer {
-        btScalar fraction;
-        btVector3 point, normal;
-        const btCollisionObject* object;  // none for the narrow phase's
-    };
     constexpr int kMostHits = 8;
-    Answer hits[kMostHits + 1];
+    ShapeHit hits[kMostHits + 1];
     int count = 0;
-    bool sure = fromBoxes;
+    bool sure = fromShapes;
     others.clear();
     for (const btCollisionObject* o : candidates) {
         if (!sure) break;
         const btCollisionShape* s = o->getCollisionShape();
-        if (o->isStaticObject() && s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            Answer& a = hits[count];
-            a.object = o;
-            Verdict answer = SweepBox(*static_cast<const btBoxShape*>(s), o->getWorldTransform(), r, travel,
-                                      a.fraction, a.point, a.normal);
-            if (answer == Verdict::Miss) continue;
-            if (answer == Verdict::Hit && std::fabs(Dot(ToVec3(a.normal), up) - floorRise) >= 0.01f) {
-                sure = ++count < kMostHits;
-                continue;
-            }
-        } else if (r.a == r.b && PlainlyMisses(s, o->getWorldTransform(), r.a, r.radius, travel)) {
-            continue;
-        }
+        Verdict answer =
+            AnswerShape(s, o->getWorldTransform(), -1, o, r, travel, up, floorRise, hits, count, kMostHits);
+        if (answer != Verdict::Unsure) continue;
+        if (r.a == r.b && PlainlyMisses(s, o->getWorldTransform(), r.a, r.radius, travel)) continue;
         others.push_back(o);
     }
     if (sure) {
         Narrow(others, caster, from, to, cb);
         if (cb.hasHit())
             hits[count++] = {cb.m_closestHitFraction, cb.m_hitPointWorld, cb.m_hitNormalWorld.normalized(),
-                             nullptr};
+                             nullptr, -1};
         int best = -1;
         for (int i = 0; i < count; ++i)
             if (best < 0 || hits[i].fraction < hits[best].fraction) best = i;
@@ -671,7 +784,7 @@ bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
                    (hits[i].normal - hits[best].normal).length2() < btScalar(1e-6);
         if (sure) {
             if (best < 0) return false;
-            const Answer& a = hits[best];
+            const ShapeHit& a = hits[best];
             if (!a.object) {
                 HitOf(cb, length, hit);
                 return true;
@@ -679,7 +792,7 @@ bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
             hit.distance = float(a.fraction) * length;
             hit.point = ToVec3(a.point);
             hit.normal = ToVec3(a.normal);
-            hit.collider = PhysicsWorld::ColliderOf(a.object, -1);
+            hit.collider = PhysicsWorld::ColliderOf(a.object, a.child);
             return true;
         }
         cb.m_closestHitFraction = 1;
