@@ -58,9 +58,9 @@ struct Pinned {
 
 // The state of each game after kSeconds. A change here must be explained in the commit that makes it.
 constexpr Pinned kPinned[] = {
-    {11, "auto", 0xd8aafcc871d34c3e},
-    {12, "auto", 0x38ff83fcd7524e22},
-    {3, "idle", 0x24b23a052bceb23f},
+    {11, "auto", 0xa8fcbf2515a113de},
+    {12, "auto", 0xbcaa5a8c00451710},
+    {3, "idle", 0xb6a25e2812bc24be},
 };
 
 void PrintTo(const Pinned& pinned, std::ostream* out) {

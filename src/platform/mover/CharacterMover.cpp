@@ -731,10 +731,7 @@ Verdict AnswerShape(const btCollisionShape* s, const btTransform& pose, int chil
     else
         return Verdict::Unsure;
     if (answer != Verdict::Hit) return answer;
-    // Only a static box's hit is taken from its shape; a moving body's or a contestant's is Bullet's.
-    if (!o->isStaticObject() || child >= 0 || std::fabs(Dot(ToVec3(h.normal), up) - floorRise) < 0.01f ||
-        count + 1 >= room)
-        return Verdict::Unsure;
+    if (std::fabs(Dot(ToVec3(h.normal), up) - floorRise) < 0.01f || count + 1 >= room) return Verdict::Unsure;
     h.object = o;
     h.child = child;
     ++count;
