@@ -58,9 +58,9 @@ struct Pinned {
 
 // The state of each game after kSeconds. A change here must be explained in the commit that makes it.
 constexpr Pinned kPinned[] = {
-    {11, "auto", 0xa8fcbf2515a113de},
-    {12, "auto", 0xbcaa5a8c00451710},
-    {3, "idle", 0xb6a25e2812bc24be},
+    {11, "auto", 0x46c6692e799f3da0},
+    {12, "auto", 0xde9696c5b3199c87},
+    {3, "idle", 0x1e92e50bdc5f1c78},
 };
 
 void PrintTo(const Pinned& pinned, std::ostream* out) {

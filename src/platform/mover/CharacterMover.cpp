@@ -280,6 +280,8 @@ void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3&
 enum class Verdict { Hit, Miss, Unsure };
 constexpr btScalar kSure = 0.003f;
 constexpr btScalar kFaceInset = 0.01f;
+// Bullet's sweep stops where its estimate of the gap falls to this.
+constexpr btScalar kStopShort = 0.001f;
 // Ends of the segment whose heights above a face differ by less than this: it lies along the face.
 constexpr btScalar kAlong = 1e-4f;
 
@@ -402,6 +404,140 @@ Verdict FaceHit(const btVector3& half, btScalar margin, const btVector3 (&end)[2
     return Verdict::Hit;
 }
 
+// The first moment in [0, 1] at which the point p + t d comes within `reach` of the segment a-b,
+// from farther away at the start (the capsule about the segment: a cylinder and two caps); false
+// if it never does.
+bool CapsuleHit(const btVector3& p, const btVector3& d, const btVector3& a, const btVector3& b,
+                btScalar reach, btScalar& t) {
+    constexpr btScalar kTiny = btScalar(1e-12);
+    t = 2;
+    btVector3 axis = b - a;
+    btScalar length = axis.length();
+    btVector3 u = length > kTiny ? axis / length : btVector3(0, 0, 1);
+    btVector3 o = p - a;  // the point's start from a
+    btScalar oAlong = o.dot(u), vAlong = d.dot(u);
+    btVector3 oAcross = o - u * oAlong, vAcross = d - u * vAlong;
+    btScalar aa = vAcross.length2();
+    if (length > kTiny && aa > kTiny) {
+        btScalar bb = oAcross.dot(vAcross), cc = oAcross.length2() - reach * reach;
+        btScalar disc = bb * bb - aa * cc;
+        if (disc >= 0) {
+            btScalar root = (-bb - std::sqrt(disc)) / aa, at = oAlong + vAlong * root;
+            if (root >= 0 && root <= 1 && at >= 0 && at <= length) t = root;
+        }
+    }
+    btScalar v2 = d.length2();
+    if (v2 > kTiny)
+        for (const btVector3& end : {a, b}) {
+            btVector3 w = end - p;
+            btScalar bb = d.dot(w), cc = w.length2() - reach * reach, disc = bb * bb - v2 * cc;
+            if (disc < 0) continue;
+            btScalar root = (bb - std::sqrt(disc)) / v2;
+            if (root >= 0 && root <= 1) t = std::min(t, root);
+        }
+    return t <= 1;
+}
+
+// The first moment in [0, 1] at which the point p + t d comes within `reach` of the box of half
+// extents h about the origin, from farther away at the start; false if it never does. The box
+// swollen by the reach is its faces pushed out and its edges and corners rounded: the point enters
+// the pushed-out box, and where that is beside an edge or a corner, the capsule about the edge (or
+// the first of the three meeting at the corner) is what it meets.
+bool RoundedBoxHit(const btVector3& p, const btVector3& d, const btVector3& h, btScalar reach, btScalar& t) {
+    btScalar lo = 0, hi = 1;
+    for (int i = 0; i < 3; ++i) {
+        btScalar e = h[i] + reach;
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (std::fabs(p[i]) > e) return false;
+            continue;
+        }
+        btScalar t1 = (-e - p[i]) / d[i], t2 = (e - p[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        lo = std::max(lo, t1);
+        hi = std::min(hi, t2);
+        if (lo > hi) return false;
+    }
+    btVector3 q = p + d * lo, corner;
+    int outside = 0, last = -1;
+    for (int i = 0; i < 3; ++i) {
+        corner[i] = q[i] < 0 ? -h[i] : h[i];
+        if (std::fabs(q[i]) > h[i]) {
+            ++outside;
+        } else {
+            last = i;
+        }
+    }
+    if (outside <= 1) {
+        t = lo;
+        return true;
+    }
+    if (outside == 2) {
+        btVector3 a = corner, b = corner;
+        a[last] = -h[last];
+        b[last] = h[last];
+        return CapsuleHit(p, d, a, b, reach, t);
+    }
+    btScalar best = 2;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 other = corner;
+        other[i] = -other[i];
+        btScalar at;
+        if (CapsuleHit(p, d, corner, other, reach, at)) best = std::min(best, at);
+    }
+    t = best;
+    return t <= 1;
+}
+
+// A sphere that starts in touch with a face, over its flat part, and goes clearly into it: a
+// contestant resting on a floor, probing below its feet. Bullet's sweep meets the face where the gap
+// closes (its first step of advancement goes straight to the plane), and at once when the gap is
+// within a thousandth; the rest of a start in touch (an edge, a slide along the face or away from
+// it, a start inside) is Unsure.
+Verdict StartOnFace(const btVector3& half, btScalar margin, const btVector3& p, const btVector3& d,
+                    btScalar reach, btScalar& fraction, btVector3& local, btVector3& n) {
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(p[i]) <= half[i] - kFaceInset) continue;
+        if (axis >= 0 || std::fabs(p[i]) <= half[i]) return Verdict::Unsure;
+        axis = i;
+    }
+    if (axis < 0) return Verdict::Unsure;
+    btScalar side = p[axis] > 0 ? 1 : -1, gap = std::fabs(p[axis]) - half[axis] - reach,
+             into = -side * d[axis];
+    if (gap < 0 || into < btScalar(0.5) * d.length() || gap >= into) return Verdict::Unsure;
+    fraction = gap <= kStopShort ? 0 : gap / into;
+    local = p + d * fraction;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis && std::fabs(local[i]) > half[i] - kFaceInset) return Verdict::Unsure;
+    local[axis] = side * (half[axis] + margin);
+    n.setValue(0, 0, 0);
+    n[axis] = side;
+    return Verdict::Hit;
+}
+
+// SweepBox for a sphere (a segment of no length): the point at its centre against the box's core
+// swollen by the sphere's radius and the margin, edges and corners as well as faces. Sure where the
+// point comes kSure inside that reach, or never within kSure of it.
+Verdict SweepPoint(const btVector3& half, btScalar margin, const btVector3& p, const btVector3& d,
+                   btScalar reach, btScalar& fraction, btVector3& local, btVector3& n) {
+    btVector3 gap = btVector3(std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())) - half;
+    gap.setMax(btVector3(0, 0, 0));
+    if (gap.length2() < (reach + kSure) * (reach + kSure))
+        return StartOnFace(half, margin, p, d, reach, fraction, local, n);
+    btScalar t;
+    if (!RoundedBoxHit(p, d, half, reach + kSure, t)) return Verdict::Miss;
+    if (!RoundedBoxHit(p, d, half, reach - kSure, t)) return Verdict::Unsure;  // a graze
+    if (!RoundedBoxHit(p, d, half, reach, fraction)) return Verdict::Unsure;
+    btVector3 at = p + d * fraction, core = at;
+    core.setMax(-half);
+    core.setMin(half);
+    n = at - core;
+    if (n.length2() < btScalar(1e-12)) return Verdict::Unsure;
+    n.normalize();
+    local = core + n * margin;
+    return Verdict::Hit;
+}
+
 Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& caster,
                  const btVector3& travel, btScalar& fraction, btVector3& point, btVector3& normal) {
     btVector3 half = box.getHalfExtentsWithoutMargin();
@@ -431,7 +567,10 @@ Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& 
     }
     btVector3 local, n;
     Verdict answer = FaceHit(half, margin, end, d, gap, side, beyond, fraction, local, n);
-    if (answer == Verdict::Unsure) answer = SweepUpright(half, margin, end, d, reach, fraction, local, n);
+    if (answer == Verdict::Unsure) {
+        answer = caster.a == caster.b ? SweepPoint(half, margin, end[0], d, reach, fraction, local, n)
+                                      : SweepUpright(half, margin, end, d, reach, fraction, local, n);
+    }
     if (answer != Verdict::Hit) return answer;
     point = pose * local;
     normal = pose.getBasis() * n;
@@ -447,8 +586,6 @@ Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& 
 // Sure on the same terms as SweepBox: a Miss when the path stays kSure beyond touching all the way,
 // a Hit when it starts kSure clear and comes kSure into touch; a start in touch, a graze and
 // segments that are not side by side are Unsure and left to the sweep.
-constexpr btScalar kStopShort = 0.001f;
-
 Verdict SweepRounded(const Rounded& caster, const Rounded& other, const btVector3& travel, btScalar& fraction,
                      btVector3& point, btVector3& normal) {
     constexpr btScalar kTiny = btScalar(1e-12);
@@ -478,28 +615,9 @@ Verdict SweepRounded(const Rounded& caster, const Rounded& other, const btVector
     // more: Bullet's sweep stops where its estimate of the gap falls to a thousandth, and a crowd of
     // contestants kept that much further apart jams less (one Guessing Floor field in 240 stuck
     // beyond its timer, against eight when they met exactly).
-    const btScalar length = la + lb, stop = reach + kStopShort;
-    btScalar t = 2;
-    btVector3 o = -lo;  // the point's start from lo
-    btScalar oAlong = o.dot(u), vAlong = back.dot(u);
-    btVector3 oAcross = o - u * oAlong, vAcross = back - u * vAlong;
-    btScalar a = vAcross.length2();
-    if (a > kTiny) {
-        btScalar b = oAcross.dot(vAcross), cc = oAcross.length2() - stop * stop;
-        btScalar disc = b * b - a * cc;
-        if (disc >= 0) {
-            btScalar root = (-b - std::sqrt(disc)) / a, at = oAlong + vAlong * root;
-            if (root >= 0 && root <= 1 && at >= 0 && at <= length) t = root;
-        }
-    }
-    btScalar v2 = back.length2();
-    for (const btVector3& end : {lo, hi}) {
-        btScalar b = back.dot(end), cc = end.length2() - stop * stop, disc = b * b - v2 * cc;
-        if (v2 <= kTiny || disc < 0) continue;
-        btScalar root = (b - std::sqrt(disc)) / v2;
-        if (root >= 0 && root <= 1) t = std::min(t, root);
-    }
-    if (t > 1) return Verdict::Unsure;
+    const btScalar length = la + lb;
+    btScalar t;
+    if (!CapsuleHit(origin, back, lo, hi, reach + kStopShort, t)) return Verdict::Unsure;
     // The normal on the other, towards the caster, at the point of the segment the moving point
     // meets; the point is on the other's surface, over the middle of the stretch the two segments
     // share along the axis there.
@@ -1089,7 +1207,7 @@ bool CharacterMover::FloorBelow(const Vec3& centre) {
 }
 
 bool CharacterMover::FloorBelow(const Vec3& centre, SweepHit& hit) {
-    return SweepDown(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
+    return ProbeGround(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
 }
 
 void CharacterMover::ApplyWeight(const std::vector<MoveContact>& contacts) {
