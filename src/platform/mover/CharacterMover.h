@@ -32,11 +32,11 @@
 class btCapsuleShape;
 class btSphereShape;
 class btCollisionObject;
-struct btBroadphaseProxy;
 
 namespace scramble {
 
 class CapsuleCollider;
+struct NearbyObjects;
 
 class CharacterMover : public Component, public RigidbodyDriver {
 public:
@@ -155,9 +155,9 @@ private:
     /// Otherwise the answer goes to Remember.
     bool Recall(uint64_t stamp, const float (&asked)[kQuestion], bool& found, SweepHit& hit);
     void Remember(bool found, const SweepHit& hit);
-    // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
-    std::vector<const btBroadphaseProxy*> nearby;
-    Vec3 nearbyLo, nearbyHi;
+    // During Move: the broadphase leaves around its sweeps, gathered once, their box, and the
+    // shapes of their objects as the sweeps come to look at them.
+    std::unique_ptr<NearbyObjects> nearby;
     bool hasNearby = false;
 };
 
