@@ -213,15 +213,17 @@ bool RoundedEnds(const btConvexShape* shape, const btTransform& from, const btTr
 }  // namespace
 
 // The broadphase's leaves that one walk gathered for the whole of a move (Move, see there), in
-// the order of the walk, each with the box its leaf had then; and the parts of their objects (Part),
-// described when a sweep first comes to one. Nothing moves in the world until the move ends.
+// the order of the walk, each with the box its leaf had then (apart, for the sweeps' run through
+// them); only those of solid objects other than the mover's own body, the only ones a sweep takes.
+// The parts of their objects (Part) are described when a sweep first comes to one. Nothing moves
+// in the world until the move ends.
 struct NearbyObjects {
     struct Leaf {
         const btBroadphaseProxy* proxy;
-        btDbvtVolume volume;
         uint32_t first = 0, count = 0;  // its object's parts in `parts`
         bool described = false;
     };
+    std::vector<btDbvtVolume> volumes;
     std::vector<Leaf> leaves;
     std::vector<Part> parts;
     btVector3 lo, hi;
@@ -255,7 +257,7 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
                std::vector<const btCollisionObject*>* gathered = nullptr) {
     btVector3 lo0, hi0;
     SweptBox(shape, from, to, lo0, hi0);
-    struct Visit : btBroadphaseAabbCallback {
+    struct Visit final : btBroadphaseAabbCallback {
         const btConvexShape* shape;
         const btTransform* from;
         const btTransform* to;
@@ -359,24 +361,32 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
     if (nearby && lo0.x() >= nearby->lo.x() && lo0.y() >= nearby->lo.y() && lo0.z() >= nearby->lo.z() &&
         hi0.x() <= nearby->hi.x() && hi0.y() <= nearby->hi.y() && hi0.z() <= nearby->hi.z()) {
         const btDbvtVolume bounds = btDbvtVolume::FromMM(lo0, hi0);
-        for (NearbyObjects::Leaf& leaf : nearby->leaves)
-            if (Intersect(leaf.volume, bounds)) visit.Process(*nearby, leaf);
+        for (size_t i = 0; i < nearby->volumes.size(); ++i)
+            if (Intersect(nearby->volumes[i], bounds)) visit.Process(*nearby, nearby->leaves[i]);
         return;
     }
     world.getBroadphase()->aabbTest(lo0, hi0, visit);
 }
 
-// Every broadphase leaf whose box meets lo-hi, in the order of the tree's walk.
-void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, NearbyObjects& out) {
-    struct Record : btBroadphaseAabbCallback {
+// Every broadphase leaf whose box meets lo-hi, in the order of the tree's walk, of a solid object
+// other than `self`.
+void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  const btCollisionObject* self, NearbyObjects& out) {
+    struct Record final : btBroadphaseAabbCallback {
         NearbyObjects* out;
+        const btCollisionObject* self;
         bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || !PhysicsWorld::IsSolid(o)) return true;
             // The physics world's broadphase is a btDbvtBroadphase: its proxies keep their tree leaf.
-            out->leaves.push_back({proxy, static_cast<const btDbvtProxy*>(proxy)->leaf->volume});
+            out->volumes.push_back(static_cast<const btDbvtProxy*>(proxy)->leaf->volume);
+            out->leaves.push_back({proxy});
             return true;
         }
     } record;
     record.out = &out;
+    record.self = self;
+    out.volumes.clear();
     out.leaves.clear();
     out.parts.clear();
     out.lo = lo;
@@ -920,7 +930,9 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
         btScalar around = 2 * displacement.Length() + stepHeight + 0.05f;
         btVector3 widen(around, around, around);
         if (!nearby) nearby = std::make_unique<NearbyObjects>();
-        GatherNearby(PhysicsWorld::Current()->BulletWorld(), lo - widen, hi + widen, *nearby);
+        Rigidbody* rb = body.Get();
+        GatherNearby(PhysicsWorld::Current()->BulletWorld(), lo - widen, hi + widen,
+                     rb ? rb->BulletBody() : nullptr, *nearby);
         hasNearby = true;
     }
     float down = -Dot(displacement, up);
