@@ -218,6 +218,33 @@ bool RoundedEnds(const btConvexShape* shape, const btTransform& from, const btTr
 // The parts of their objects (Part) are described when a sweep first comes to one. Nothing moves
 // in the world until the move ends.
 struct NearbyObjects {
+    // What the broadphase's trees have been through: a rebuild of the world's objects, a proxy
+    // added, one removed or moved from the tree of resting leaves to the other, a leaf given a new
+    // box (every setAabb in the tree of moving ones counts, whether it moves the leaf or not), a
+    // step (which turns the trees round and moves leaves between them). Between two walks that see
+    // the same state, every leaf has the same box at the same place in the walk's order.
+    struct TreeState {
+        uint64_t build = 0;  // PhysicsWorld::BuildStamp, 0 while a rebuild is pending
+        const btCollisionObject* self = nullptr;
+        int steps = 0, proxies = 0, leaves[2] = {0, 0};
+        unsigned updates = 0;
+        bool operator==(const TreeState&) const = default;
+    };
+    static TreeState StateOf(PhysicsWorld& world, const btCollisionObject* self) {
+        // The physics world's broadphase is a btDbvtBroadphase; its counters are public.
+        auto* tree = static_cast<const btDbvtBroadphase*>(world.BulletWorld().getBroadphase());
+        return {world.BuildStamp(),
+                self,
+                tree->m_pid,
+                tree->m_gid,
+                {tree->m_sets[0].m_leaves, tree->m_sets[1].m_leaves},
+                tree->m_updates_call};
+    }
+    bool Holds(const btVector3& l, const btVector3& h) const {
+        return l.x() >= lo.x() && l.y() >= lo.y() && l.z() >= lo.z() && h.x() <= hi.x() && h.y() <= hi.y() &&
+               h.z() <= hi.z();
+    }
+
     struct Leaf {
         const btBroadphaseProxy* proxy;
         uint32_t first = 0, count = 0;  // its object's parts in `parts`
@@ -227,6 +254,19 @@ struct NearbyObjects {
     std::vector<Leaf> leaves;
     std::vector<Part> parts;
     btVector3 lo, hi;
+    TreeState state;  // when they were gathered
+    // Whether the parts described are kept for the sweeps to come: for the several of a move, not
+    // for the one ground probe before it (a compound's every part would be described where the
+    // probe looks only as far as the first within reach).
+    bool keepParts = true;
+
+    /// Drops the parts described, for a move to take the leaves over: objects may have moved
+    /// since (the leaves could not have).
+    void Forget() {
+        keepParts = true;
+        parts.clear();
+        for (Leaf& leaf : leaves) leaf.described = false;
+    }
 };
 
 namespace {
@@ -313,20 +353,27 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
             btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(),
                                                 o->getWorldTransform(), *cb, 0);
         }
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!Wanted(o)) return true;
+        // The object's parts looked at as the sweep comes to them, up to the first within reach.
+        void Look(btCollisionObject* o) {
             if (AnyPart(o->getCollisionShape(), o->getWorldTransform(),
                         [&](const btCollisionShape* s, const btTransform& pose) {
                             Part part(s, pose);
                             return WithinReach(part);
                         }))
                 Take(o);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (Wanted(o)) Look(o);
             return true;
         }
         void Process(NearbyObjects& nearby, NearbyObjects::Leaf& leaf) {
             auto* o = static_cast<btCollisionObject*>(leaf.proxy->m_clientObject);
             if (!Wanted(o)) return;
+            if (!nearby.keepParts) {
+                Look(o);
+                return;
+            }
             if (!leaf.described) {
                 leaf.first = uint32_t(nearby.parts.size());
                 AnyPart(o->getCollisionShape(), o->getWorldTransform(),
@@ -358,8 +405,7 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         visit.midB = (visit.start.b + visit.end.b) * btScalar(0.5);
         visit.halfTravel = (to.getOrigin() - from.getOrigin()).length() * btScalar(0.5);
     }
-    if (nearby && lo0.x() >= nearby->lo.x() && lo0.y() >= nearby->lo.y() && lo0.z() >= nearby->lo.z() &&
-        hi0.x() <= nearby->hi.x() && hi0.y() <= nearby->hi.y() && hi0.z() <= nearby->hi.z()) {
+    if (nearby && nearby->Holds(lo0, hi0)) {
         const btDbvtVolume bounds = btDbvtVolume::FromMM(lo0, hi0);
         for (size_t i = 0; i < nearby->volumes.size(); ++i)
             if (Intersect(nearby->volumes[i], bounds)) visit.Process(*nearby, nearby->leaves[i]);
@@ -890,8 +936,18 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     PhysicsWorld* world = PhysicsWorld::Current();
     candidates.clear();
-    SweepTest(world->BulletWorld(), probe.get(), from, to, cb, hasNearby ? nearby.get() : nullptr,
-              &candidates);
+    NearbyObjects* near = hasNearby ? nearby.get() : nullptr;
+    // The ground probe outside a move (the controller's, before it moves) gathers for the move.
+    if (!near && fromBoxes && lookAhead > 0) {
+        btVector3 lo, hi;
+        shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
+        btVector3 widen(lookAhead, lookAhead, lookAhead);
+        Gather(lo - widen, hi + widen);
+        near = nearby.get();
+        near->keepParts = false;
+        gatheredAhead = nearby->state.build != 0;
+    }
+    SweepTest(world->BulletWorld(), probe.get(), from, to, cb, near, &candidates);
     float floorRise = FloorRise();
     const float asked[kQuestion] = {
         bottom.x, bottom.y, bottom.z,           up.x,      up.y,
@@ -909,8 +965,21 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     return found;
 }
 
+void CharacterMover::Gather(const btVector3& lo, const btVector3& hi) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    Rigidbody* rb = body.Get();
+    const btCollisionObject* self = rb ? rb->BulletBody() : nullptr;
+    if (!nearby) nearby = std::make_unique<NearbyObjects>();
+    GatherNearby(world->BulletWorld(), lo, hi, self, *nearby);
+    nearby->keepParts = true;
+    nearby->state = NearbyObjects::StateOf(*world, self);
+}
+
 void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& contacts) {
-    if (!canMove) return;
+    if (!canMove) {
+        lookAhead = 0;  // no move to gather for until it moves again
+        return;
+    }
     movedSinceStep = true;
     contacts.clear();
     if (!Prepare()) {
@@ -929,12 +998,29 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
         shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
         btScalar around = 2 * displacement.Length() + stepHeight + 0.05f;
         btVector3 widen(around, around, around);
-        if (!nearby) nearby = std::make_unique<NearbyObjects>();
+        lo -= widen;
+        hi += widen;
+        // What the ground probe gathered just before serves as well while the broadphase is as it
+        // was then and its box holds this one: the leaves this walk would meet are among them, in
+        // the same order.
         Rigidbody* rb = body.Get();
-        GatherNearby(PhysicsWorld::Current()->BulletWorld(), lo - widen, hi + widen,
-                     rb ? rb->BulletBody() : nullptr, *nearby);
+        if (gatheredAhead && nearby->Holds(lo, hi) &&
+            nearby->state ==
+                NearbyObjects::StateOf(*PhysicsWorld::Current(), rb ? rb->BulletBody() : nullptr))
+            nearby->Forget();
+        else
+            Gather(lo, hi);
         hasNearby = true;
+        // The next ground probe gathers as far around as this move reached, and a little farther
+        // for the capsule's turn (its box is up to 0.41 of its radius wider when it faces along a
+        // diagonal; a controller turns it a little a frame). A next move that reaches farther (a
+        // jump, a turn at once) gathers anew; a wider gathering would cost every probe more than
+        // those few walks.
+        lookAhead = around + 0.2f * shapeRadius;
+    } else {
+        lookAhead = 0;
     }
+    gatheredAhead = false;
     float down = -Dot(displacement, up);
     if (down > 0) {
         // Sideways first, then straight down (the ground clamp, a fall): the drop needs only the

@@ -32,6 +32,7 @@
 class btCapsuleShape;
 class btSphereShape;
 class btCollisionObject;
+class btVector3;
 
 namespace scramble {
 
@@ -159,6 +160,13 @@ private:
     // shapes of their objects as the sweeps come to look at them.
     std::unique_ptr<NearbyObjects> nearby;
     bool hasNearby = false;
+    // The ground probe before a move (the controller's, as its frame begins) gathers around it as
+    // far as the last move reached, and the move takes that over if nothing in the broadphase has
+    // changed since (NearbyObjects::TreeState). 0: the last move went nowhere, the probe only walks.
+    float lookAhead = 0;
+    bool gatheredAhead = false;  // `nearby` holds such a gathering
+    /// Gathers `nearby` within lo-hi.
+    void Gather(const btVector3& lo, const btVector3& hi);
 };
 
 }  // namespace scramble
