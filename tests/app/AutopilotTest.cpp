@@ -5,9 +5,12 @@
 #include <string>
 
 #include "app/autopilot/RacePlan.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // A hub 6.4 over a floor at height 0 at z = 13, its axle across the course (+x); the heads hang 5 from
 // it. About +x, a positive spin carries a head at the bottom towards -z, at the runner.

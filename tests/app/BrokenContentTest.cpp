@@ -12,11 +12,14 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -72,10 +75,6 @@ struct BrokenRow {
     Break breakIt;
     std::string message;  // must stand in the one line the boot refuses with
 };
-
-void PrintTo(const BrokenRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 const std::string kStageTimer =
     "assets/Stages/GateCrash.json: object 'GateCrash', component 'StageObject', field 'stageTimer': ";

@@ -21,10 +21,13 @@
 #include "platform/scene/Engine.h"
 #include "platform/sdk/Sdk.h"
 #include "player/PlayerManager.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 namespace fs = std::filesystem;
 
@@ -148,10 +151,6 @@ struct UnusableSaveRow {
     const char* costume;
     const char* line;  // part of the one [prefs] line the start must write
 };
-
-void PrintTo(const UnusableSaveRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 const UnusableSaveRow kUnusableSaves[] = {
     {"CostumeIndexNamingNoCostume", [](PreferenceStore& s) { s.SetString("CostumeIndex", "costume_99"); }, 0,

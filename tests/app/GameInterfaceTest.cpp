@@ -27,11 +27,14 @@
 #include "platform/ui/UiRect.h"
 #include "player/OrbitingCamera.h"
 #include "player/PlayerManager.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // The windowed game without its window loop: the real game booted from the shipped content, drawn
 // offscreen frame by frame, and played with synthetic pointer events aimed at what the last frame

@@ -14,10 +14,13 @@
 #include "app/GameApp.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 namespace fs = std::filesystem;
 using nlohmann::json;

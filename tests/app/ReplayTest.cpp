@@ -18,11 +18,14 @@
 #include "app/ReplayRecorder.h"
 #include "app/StateHash.h"
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

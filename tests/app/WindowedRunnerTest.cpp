@@ -427,6 +427,10 @@ struct OverlayCase {
     std::function<bool(Sdk&)> up;
 };
 
+void PrintTo(const OverlayCase& row, std::ostream* out) {
+    *out << row.screen << (row.withAds ? ", with ads" : "");
+}
+
 class WindowedOverlayTest : public WindowedRunnerTest, public ::testing::WithParamInterface<OverlayCase> {};
 
 TEST_P(WindowedOverlayTest, TheDirectorReachesIt) {

@@ -5,9 +5,12 @@
 #include "BotTestContext.h"
 #include "obstacles/TipToeAdd.h"
 #include "obstacles/TipToeObject.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 enum class Hold {
     None,         // a free way: the bot arrives as usual

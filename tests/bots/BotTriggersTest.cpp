@@ -49,6 +49,10 @@ struct TargetRow {
     bool coin;  // else the daisy
 };
 
+void PrintTo(const TargetRow& row, std::ostream* out) {
+    *out << row.stage << (row.coin ? ", to the coin" : ", to the daisy");
+}
+
 class PickupTargetTest : public BotTriggersTest, public ::testing::WithParamInterface<TargetRow> {};
 
 TEST_P(PickupTargetTest, ATargetTakenDuringTheCountdownIsAppliedOnTheFirstRunningFrame) {

@@ -43,6 +43,10 @@ struct SteeringRow {
     bool keepsInputs;    // the match floors leave the inputs as they were
 };
 
+void PrintTo(const SteeringRow& row, std::ostream* out) {
+    *out << row.stage;
+}
+
 class UpdateMoveTest : public EnemyObjectTest, public ::testing::WithParamInterface<SteeringRow> {};
 
 TEST_P(UpdateMoveTest, DrawsTheSteeringOfTheStage) {
@@ -91,6 +95,10 @@ struct SeeSawRow {
     float angle;  // degrees about the hinge
     bool waits;
 };
+
+void PrintTo(const SeeSawRow& row, std::ostream* out) {
+    *out << "hinge at " << row.angle << " degrees";
+}
 
 class SeeSawWaitTest : public EnemyObjectTest, public ::testing::WithParamInterface<SeeSawRow> {
 protected:
@@ -179,6 +187,10 @@ struct ArrivalRow {
     float remaining;
     bool arrives;
 };
+
+void PrintTo(const ArrivalRow& row, std::ostream* out) {
+    *out << row.stage << " with " << row.remaining << " left";
+}
 
 class ArrivalTest : public EnemyObjectTest, public ::testing::WithParamInterface<ArrivalRow> {};
 
@@ -342,6 +354,10 @@ struct ChanceJumpRow {
     bool drawAtMost80;
     bool jumps;
 };
+
+void PrintTo(const ChanceJumpRow& row, std::ostream* out) {
+    *out << (row.drawAtMost80 ? "draw at most 80" : "draw above 80");
+}
 
 class ChanceJumpTest : public EnemyObjectTest, public ::testing::WithParamInterface<ChanceJumpRow> {};
 

@@ -15,9 +15,12 @@
 #include "player/PlayerManager.h"
 #include "services/AdManager.h"
 #include "services/ServiceFixture.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 const std::string kPriceTail = "<size=22>\nOr\nWatch Ad Video to unlock</size>";
 
@@ -89,10 +92,6 @@ struct PageCase {
     const char* price;
     bool isLocked;
 };
-
-void PrintTo(const PageCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class CostumePagingTest : public CostumePanelTest, public ::testing::WithParamInterface<PageCase> {};
 
@@ -285,10 +284,6 @@ struct PlayCase {
     int shown;
     const char* selected;
 };
-
-void PrintTo(const PlayCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class CostumePlayTest : public CostumePanelTest, public ::testing::WithParamInterface<PlayCase> {};
 

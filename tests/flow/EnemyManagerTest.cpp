@@ -12,9 +12,12 @@
 #include "flow/RankManager.h"
 #include "flow/StageManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class EnemyManagerTest : public testing::FlowGame {
 protected:

@@ -18,9 +18,12 @@
 #include "platform/tween/Tweens.h"
 #include "player/PlayerManager.h"
 #include "shell/GameManager.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class RankManagerTest : public testing::FlowGame {
 protected:

@@ -27,9 +27,12 @@
 #include "player/PlayerObject.h"
 #include "services/AudioManager.h"
 #include "shell/GameManager.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class StageManagerTest : public testing::FlowGame {
 protected:

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "FuzzTargets.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 namespace fs = std::filesystem;
 
@@ -20,10 +23,6 @@ struct FuzzTarget {
     const char* name;  // folder of its kept inputs
     int (*run)(const uint8_t*, size_t);
 };
-
-void PrintTo(const FuzzTarget& target, std::ostream* out) {
-    *out << target.name;
-}
 
 const FuzzTarget kTargets[] = {
     {"template", fuzz::TemplateText},

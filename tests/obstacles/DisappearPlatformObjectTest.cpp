@@ -15,6 +15,10 @@ struct DrawRow {
     bool opens;
 };
 
+void PrintTo(const DrawRow& row, std::ostream* out) {
+    *out << "draw " << row.draw;
+}
+
 class DisappearPlatformObjectTest : public ObstacleCourse, public ::testing::WithParamInterface<DrawRow> {};
 
 TEST_P(DisappearPlatformObjectTest, ADrawUpToFortyHoldsAndAboveOpensForThreeSeconds) {

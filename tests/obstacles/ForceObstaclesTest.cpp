@@ -20,9 +20,12 @@
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerObject.h"
 #include "player/SimpleCharacterController.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 float Horizontal(const Vec3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);

@@ -16,9 +16,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerObject.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 /// The signed difference a - b of two angles in degrees, in (-180, 180].
 float AngleGap(float a, float b) {

@@ -15,6 +15,13 @@ struct DoorRow {
     int expectedOpen;  // of the wall's five doors
 };
 
+void PrintTo(const DoorRow& row, std::ostream* out) {
+    if (row.doorCount < 0)
+        *out << "the default door count";
+    else
+        *out << row.doorCount << " doors";
+}
+
 class RandomDoorObjectTest : public ObstacleCourse, public ::testing::WithParamInterface<DoorRow> {
 protected:
     /// Doors whose pillows all react (isTrigger) and lead to the wall's next area; -1 if some door

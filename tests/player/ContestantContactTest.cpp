@@ -13,9 +13,12 @@
 #include "platform/physics/Collision.h"
 #include "player/ControllerTestContext.h"
 #include "player/MovingPlatform.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 /// Counts the contact begins and ends it hears, by the other side's object name.
 class ContactTally : public Component {

@@ -4,9 +4,12 @@
 
 #include "player/ControllerTestContext.h"
 #include "player/MovingPlatform.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class MovingPlatformTest : public ControllerTestContext {
 protected:

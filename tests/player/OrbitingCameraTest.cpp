@@ -7,9 +7,12 @@
 #include "player/CameraSight.h"
 #include "player/ControllerTestContext.h"
 #include "player/OrbitingCamera.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class OrbitingCameraTest : public ControllerTestContext {
 protected:

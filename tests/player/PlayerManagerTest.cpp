@@ -18,9 +18,12 @@
 #include "player/PlayerManager.h"
 #include "player/PlayerObject.h"
 #include "player/SimpleCharacterController.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class PlayerManagerTest : public testing::FlowGame {
 protected:

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "player/ControllerTestContext.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class SimpleCharacterControllerTest : public ControllerTestContext {};
 

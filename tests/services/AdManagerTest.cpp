@@ -8,9 +8,12 @@
 #include "ServiceFixture.h"
 #include "costumes/CostumeManager.h"
 #include "costumes/CostumePanel.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;

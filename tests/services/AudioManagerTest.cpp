@@ -5,9 +5,12 @@
 #include <functional>
 
 #include "ServiceFixture.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class AudioManagerTest : public testing::ServiceFixture {
 protected:

@@ -6,9 +6,12 @@
 
 #include "ServiceFixture.h"
 #include "platform/scene/Scene.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class LightManagerTest : public testing::ServiceFixture {
 protected:

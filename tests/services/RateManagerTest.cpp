@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ServiceFixture.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 using Lines = std::vector<std::string>;
 

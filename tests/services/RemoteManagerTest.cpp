@@ -9,9 +9,12 @@
 #include "ServiceFixture.h"
 #include "platform/web/LocalHttpServer.h"
 #include "services/LanguagePanel.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 using testing::LocalHttpServer;
 using testing::ServerReply;
@@ -119,10 +122,6 @@ struct ListCase {
 };
 
 // Names the row in test listings instead of dumping its bytes.
-void PrintTo(const ListCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class RemoteListTest : public RemoteManagerTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(RemoteListTest, TheRegionalPanelOpensExactlyWhenAnEntryEqualsTheCode) {
@@ -187,10 +186,6 @@ struct FailureCase {
     /// The manager's total time-out for this case; 0 keeps the shipped one.
     float timeoutSeconds = 0;
 };
-
-void PrintTo(const FailureCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class RemoteFailureTest : public RemoteManagerTest, public ::testing::WithParamInterface<FailureCase> {};
 

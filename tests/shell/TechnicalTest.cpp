@@ -6,6 +6,7 @@
 #include <set>
 
 #include "shell/Constants.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace scramble {
@@ -19,6 +20,8 @@ struct EnumNames<Fruit> {
 };
 
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class TechnicalTest : public testing::EngineFixture {};
 

@@ -14,10 +14,13 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -1,8 +1,10 @@
 #pragma once
-// Case names for parameterised tests. GoogleTest takes only letters, digits and underscores in a
-// case name and refuses the whole program at start-up otherwise, so a row's label (a stage name with
-// spaces, a locale, a signed decimal) goes through one of these first.
+// Case names for parameterised tests, and how a named row prints. GoogleTest takes only letters, digits and
+// underscores in a case name and refuses the whole program at start-up otherwise, so a row's label (a stage
+// name with spaces, a locale, a signed decimal) goes through one of these first.
 #include <cctype>
+#include <concepts>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,6 +38,21 @@ inline std::string NumberName(double value) {
     for (char& c : digits)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';  // the point, or an exponent's sign
     return (value < 0 ? "Minus" : "") + digits;
+}
+
+/// A row of a parameterised table that carries its own name.
+template <typename Row>
+concept NamedRow = requires(const Row& row) {
+    { row.name } -> std::convertible_to<std::string_view>;
+};
+
+/// Prints a named row as its name, so that a failing case reads "where GetParam() = LevelIntoAFace"
+/// rather than the row's raw bytes. GoogleTest looks for PrintTo only in the row's own namespace, so a
+/// test file opts in with `using testing::PrintTo;` in the namespace of its rows. A row without a name,
+/// or one that should print more, declares a PrintTo of its own beside it; a plain function wins.
+template <NamedRow Row>
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << std::string_view(row.name);
 }
 
 }  // namespace scramble::testing

@@ -119,6 +119,158 @@ btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVect
 constexpr btScalar kSweepReach = 0.002f;
 constexpr btScalar kShapeReach = 0.005f;
 
+// A leaf shape of an object that a sweep may reach, in the world: its pose and box, and what the
+// tests of SweepTest compare against, worked out when they first need it (the segment of a
+// capsule or sphere, the inverse pose of a box).
+struct Part {
+    enum class Kind : uint8_t { Unknown, Rounded, Box, Other };
+    const btCollisionShape* shape;
+    btTransform pose;
+    btVector3 lo, hi;  // shape->getAabb(pose)
+    Kind kind = Kind::Unknown;
+    Rounded rounded;
+    btTransform inverse;
+    btVector3 half;
+
+    Part(const btCollisionShape* s, const btTransform& p) : shape(s), pose(p) { s->getAabb(pose, lo, hi); }
+    void Describe() {
+        if (kind != Kind::Unknown) return;
+        if (RoundedOf(shape, pose, rounded)) {
+            kind = Kind::Rounded;
+        } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            kind = Kind::Box;
+            half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            inverse = pose.inverse();
+        } else {
+            kind = Kind::Other;
+        }
+    }
+};
+
+// Each leaf shape of `s` at `pose`, a compound's parts one by one, in their order, to `visit`
+// until it returns true; whether one did.
+template <typename Visit>
+bool AnyPart(const btCollisionShape* s, const btTransform& pose, Visit&& visit) {
+    if (s->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (AnyPart(compound->getChildShape(i), pose * compound->getChildTransform(i), visit))
+                return true;
+        return false;
+    }
+    return visit(s, pose);
+}
+
+// The caster's box at both ends of a sweep, as its getAabb at each gives them. A capsule's or a
+// sphere's extent about its centre depends on its turn alone: for a sweep that does not turn it is
+// worked out once, in the same steps as btCapsuleShape::getAabb and btSphereShape::getAabb.
+void SweptBox(const btConvexShape* shape, const btTransform& from, const btTransform& to, btVector3& lo,
+              btVector3& hi) {
+    btVector3 extent;
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        btScalar m = shape->getMargin();
+        extent.setValue(m, m, m);
+    } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && from.getBasis() == to.getBasis()) {
+        auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        btScalar r = capsule->getRadius();
+        btVector3 halfExtents(r, r, r);
+        halfExtents[capsule->getUpAxis()] = r + capsule->getHalfHeight();
+        btMatrix3x3 abs = from.getBasis().absolute();
+        extent = halfExtents.dot3(abs[0], abs[1], abs[2]);
+    } else {
+        btVector3 lo1, hi1;
+        shape->getAabb(from, lo, hi);
+        shape->getAabb(to, lo1, hi1);
+        lo.setMin(lo1);
+        hi.setMax(hi1);
+        return;
+    }
+    lo = from.getOrigin() - extent;
+    hi = from.getOrigin() + extent;
+    lo.setMin(to.getOrigin() - extent);
+    hi.setMax(to.getOrigin() + extent);
+}
+
+// RoundedOf the caster at both ends of a sweep that does not turn: its segment's ends about the
+// centre are turned once, then placed at each end, the same sums as pose * axis at each.
+bool RoundedEnds(const btConvexShape* shape, const btTransform& from, const btTransform& to, Rounded& start,
+                 Rounded& end) {
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+        return RoundedOf(shape, from, start) && RoundedOf(shape, to, end);
+    auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    btVector3 axis(0, 0, 0);
+    axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+    const btMatrix3x3& b = from.getBasis();
+    btVector3 up = axis.dot3(b[0], b[1], b[2]), down = (-axis).dot3(b[0], b[1], b[2]);
+    start.a = up + from.getOrigin();
+    start.b = down + from.getOrigin();
+    end.a = up + to.getOrigin();
+    end.b = down + to.getOrigin();
+    start.radius = end.radius = std::max(capsule->getRadius(), capsule->getMargin());
+    return true;
+}
+
+}  // namespace
+
+// The broadphase's leaves that one walk gathered for the whole of a move (Move, see there), in
+// the order of the walk, each with the box its leaf had then (apart, for the sweeps' run through
+// them); only those of solid objects other than the mover's own body, the only ones a sweep takes.
+// The parts of their objects (Part) are described when a sweep first comes to one. Nothing moves
+// in the world until the move ends.
+struct NearbyObjects {
+    // What the broadphase's trees have been through: a rebuild of the world's objects, a proxy
+    // added, one removed or moved from the tree of resting leaves to the other, a leaf given a new
+    // box (every setAabb in the tree of moving ones counts, whether it moves the leaf or not), a
+    // step (which turns the trees round and moves leaves between them). Between two walks that see
+    // the same state, every leaf has the same box at the same place in the walk's order.
+    struct TreeState {
+        uint64_t build = 0;  // PhysicsWorld::BuildStamp, 0 while a rebuild is pending
+        const btCollisionObject* self = nullptr;
+        int steps = 0, proxies = 0, leaves[2] = {0, 0};
+        unsigned updates = 0;
+        bool operator==(const TreeState&) const = default;
+    };
+    static TreeState StateOf(PhysicsWorld& world, const btCollisionObject* self) {
+        // The physics world's broadphase is a btDbvtBroadphase; its counters are public.
+        auto* tree = static_cast<const btDbvtBroadphase*>(world.BulletWorld().getBroadphase());
+        return {world.BuildStamp(),
+                self,
+                tree->m_pid,
+                tree->m_gid,
+                {tree->m_sets[0].m_leaves, tree->m_sets[1].m_leaves},
+                tree->m_updates_call};
+    }
+    bool Holds(const btVector3& l, const btVector3& h) const {
+        return l.x() >= lo.x() && l.y() >= lo.y() && l.z() >= lo.z() && h.x() <= hi.x() && h.y() <= hi.y() &&
+               h.z() <= hi.z();
+    }
+
+    struct Leaf {
+        const btBroadphaseProxy* proxy;
+        uint32_t first = 0, count = 0;  // its object's parts in `parts`
+        bool described = false;
+    };
+    std::vector<btDbvtVolume> volumes;
+    std::vector<Leaf> leaves;
+    std::vector<Part> parts;
+    btVector3 lo, hi;
+    TreeState state;  // when they were gathered
+    // Whether the parts described are kept for the sweeps to come: for the several of a move, not
+    // for the one ground probe before it (a compound's every part would be described where the
+    // probe looks only as far as the first within reach).
+    bool keepParts = true;
+
+    /// Drops the parts described, for a move to take the leaves over: objects may have moved
+    /// since (the leaves could not have).
+    void Forget() {
+        keepParts = true;
+        parts.clear();
+        for (Leaf& leaf : leaves) leaf.described = false;
+    }
+};
+
+namespace {
+
 // Bullet's convexSweepTest, with an AABB query of the swept volume for the broadphase instead of
 // its ray walk of the tree: a mover's sweeps are short, and the box around one meets a handful of
 // tree nodes where the ray with its extents visits several times as many. The objects met go
@@ -135,25 +287,17 @@ constexpr btScalar kShapeReach = 0.005f;
 // With `gathered`, the objects left to the narrow phase are listed there, in the order the walk
 // met them, instead of being swept against.
 //
-// With `nearby`, the broadphase's leaves that one walk gathered for the whole of a move (Move, see
-// there), a sweep whose box lies within theirs takes from that list the leaves its own walk would
-// meet, in the order it would meet them: the walk visits the tree depth first in a fixed order and
-// a leaf's every ancestor holds its box, so a smaller box meets a subset of the same leaves in the
-// same order.
-struct Nearby {
-    const std::vector<const btBroadphaseProxy*>* proxies;
-    btVector3 lo, hi;
-};
-
+// With `nearby` (NearbyObjects), a sweep whose box lies within theirs takes from that list the
+// leaves its own walk would meet, in the order it would meet them: the walk visits the tree depth
+// first in a fixed order and a leaf's every ancestor holds its box, so a smaller box meets a
+// subset of the same leaves in the same order. Their parts, once described, serve every sweep of
+// the move.
 void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from,
-               const btTransform& to, SweepCallback& cb, const Nearby* nearby,
+               const btTransform& to, SweepCallback& cb, NearbyObjects* nearby,
                std::vector<const btCollisionObject*>* gathered = nullptr) {
-    btVector3 lo0, hi0, lo1, hi1;
-    shape->getAabb(from, lo0, hi0);
-    shape->getAabb(to, lo1, hi1);
-    lo0.setMin(lo1);
-    hi0.setMax(hi1);
-    struct Visit : btBroadphaseAabbCallback {
+    btVector3 lo0, hi0;
+    SweptBox(shape, from, to, lo0, hi0);
+    struct Visit final : btBroadphaseAabbCallback {
         const btConvexShape* shape;
         const btTransform* from;
         const btTransform* to;
@@ -167,18 +311,18 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
         btVector3 midA, midB;
         btScalar halfTravel = 0;
 
-        bool ShapeWithinReach(const btCollisionShape* s, const btTransform& pose) const {
-            Rounded other;
-            if (RoundedOf(s, pose, other)) {
+        bool ShapeWithinReach(Part& part) const {
+            part.Describe();
+            if (part.kind == Part::Kind::Rounded) {
                 // Every position of the swept segment lies within half the travel of its middle one.
+                const Rounded& other = part.rounded;
                 btScalar reach = start.radius + other.radius + kShapeReach + halfTravel;
                 return SegmentDistance2(midA, midB, other.a, other.b) <= reach * reach;
             }
-            if (s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (part.kind == Part::Kind::Box) {
                 // The swept segment lies in the hull of its four ends; their box in the box's frame,
                 // widened by the radius, holds the whole swept caster.
-                btVector3 half = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
-                btTransform inv = pose.inverse();
+                const btTransform& inv = part.inverse;
                 btVector3 p[4] = {inv * start.a, inv * start.b, inv * end.a, inv * end.b};
                 btVector3 plo = p[0], phi = p[0];
                 for (int i = 1; i < 4; ++i) {
@@ -187,37 +331,64 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
                 }
                 btScalar w = start.radius + kShapeReach;
                 btVector3 widen(w, w, w);
-                return TestAabbAgainstAabb2(plo - widen, phi + widen, -half, half);
+                return TestAabbAgainstAabb2(plo - widen, phi + widen, -part.half, part.half);
             }
             return true;
         }
         // A compound's own box is widened by its margin (a contestant's by the contact keep), so
         // its parts are looked at one by one.
-        bool WithinReach(const btCollisionShape* s, const btTransform& pose) const {
-            if (s->isCompound()) {
-                auto* compound = static_cast<const btCompoundShape*>(s);
-                for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                    if (WithinReach(compound->getChildShape(i), pose * compound->getChildTransform(i)))
-                        return true;
-                return false;
-            }
-            btVector3 olo, ohi;
-            s->getAabb(pose, olo, ohi);
-            if (!TestAabbAgainstAabb2(lo, hi, olo, ohi)) return false;
-            return !rounded || ShapeWithinReach(s, pose);
+        bool WithinReach(Part& part) const {
+            if (!TestAabbAgainstAabb2(lo, hi, part.lo, part.hi)) return false;
+            return !rounded || ShapeWithinReach(part);
         }
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (cb->m_closestHitFraction == btScalar(0)) return false;
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
-            if (!WithinReach(o->getCollisionShape(), o->getWorldTransform())) return true;
+        // Whether the object is one to sweep against at all, before its parts are looked at.
+        bool Wanted(btCollisionObject* o) const {
+            return cb->m_closestHitFraction != btScalar(0) && cb->needsCollision(o->getBroadphaseHandle());
+        }
+        void Take(btCollisionObject* o) {
             if (gathered) {
                 gathered->push_back(o);
-                return true;
+                return;
             }
             btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(),
                                                 o->getWorldTransform(), *cb, 0);
+        }
+        // The object's parts looked at as the sweep comes to them, up to the first within reach.
+        void Look(btCollisionObject* o) {
+            if (AnyPart(o->getCollisionShape(), o->getWorldTransform(),
+                        [&](const btCollisionShape* s, const btTransform& pose) {
+                            Part part(s, pose);
+                            return WithinReach(part);
+                        }))
+                Take(o);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (Wanted(o)) Look(o);
             return true;
+        }
+        void Process(NearbyObjects& nearby, NearbyObjects::Leaf& leaf) {
+            auto* o = static_cast<btCollisionObject*>(leaf.proxy->m_clientObject);
+            if (!Wanted(o)) return;
+            if (!nearby.keepParts) {
+                Look(o);
+                return;
+            }
+            if (!leaf.described) {
+                leaf.first = uint32_t(nearby.parts.size());
+                AnyPart(o->getCollisionShape(), o->getWorldTransform(),
+                        [&](const btCollisionShape* s, const btTransform& pose) {
+                            nearby.parts.emplace_back(s, pose);
+                            return false;
+                        });
+                leaf.count = uint32_t(nearby.parts.size()) - leaf.first;
+                leaf.described = true;
+            }
+            for (uint32_t i = 0; i < leaf.count; ++i)
+                if (WithinReach(nearby.parts[leaf.first + i])) {
+                    Take(o);
+                    return;
+                }
         }
     } visit;
     visit.shape = shape;
@@ -228,36 +399,44 @@ void SweepTest(btCollisionWorld& world, const btConvexShape* shape, const btTran
     btVector3 reach(kSweepReach, kSweepReach, kSweepReach);
     visit.lo = lo0 - reach;
     visit.hi = hi0 + reach;
-    if (from.getBasis() == to.getBasis() && RoundedOf(shape, from, visit.start) &&
-        RoundedOf(shape, to, visit.end)) {
+    if (from.getBasis() == to.getBasis() && RoundedEnds(shape, from, to, visit.start, visit.end)) {
         visit.rounded = true;
         visit.midA = (visit.start.a + visit.end.a) * btScalar(0.5);
         visit.midB = (visit.start.b + visit.end.b) * btScalar(0.5);
         visit.halfTravel = (to.getOrigin() - from.getOrigin()).length() * btScalar(0.5);
     }
-    if (nearby && lo0.x() >= nearby->lo.x() && lo0.y() >= nearby->lo.y() && lo0.z() >= nearby->lo.z() &&
-        hi0.x() <= nearby->hi.x() && hi0.y() <= nearby->hi.y() && hi0.z() <= nearby->hi.z()) {
-        // The physics world's broadphase is a btDbvtBroadphase: its proxies keep their tree leaf.
+    if (nearby && nearby->Holds(lo0, hi0)) {
         const btDbvtVolume bounds = btDbvtVolume::FromMM(lo0, hi0);
-        for (const btBroadphaseProxy* p : *nearby->proxies)
-            if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, bounds)) visit.process(p);
+        for (size_t i = 0; i < nearby->volumes.size(); ++i)
+            if (Intersect(nearby->volumes[i], bounds)) visit.Process(*nearby, nearby->leaves[i]);
         return;
     }
     world.getBroadphase()->aabbTest(lo0, hi0, visit);
 }
 
-// Every broadphase leaf whose box meets lo-hi, in the order of the tree's walk.
+// Every broadphase leaf whose box meets lo-hi, in the order of the tree's walk, of a solid object
+// other than `self`.
 void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
-                  std::vector<const btBroadphaseProxy*>& out) {
-    struct Record : btBroadphaseAabbCallback {
-        std::vector<const btBroadphaseProxy*>* out;
+                  const btCollisionObject* self, NearbyObjects& out) {
+    struct Record final : btBroadphaseAabbCallback {
+        NearbyObjects* out;
+        const btCollisionObject* self;
         bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back(proxy);
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || !PhysicsWorld::IsSolid(o)) return true;
+            // The physics world's broadphase is a btDbvtBroadphase: its proxies keep their tree leaf.
+            out->volumes.push_back(static_cast<const btDbvtProxy*>(proxy)->leaf->volume);
+            out->leaves.push_back({proxy});
             return true;
         }
     } record;
     record.out = &out;
-    out.clear();
+    record.self = self;
+    out.volumes.clear();
+    out.leaves.clear();
+    out.parts.clear();
+    out.lo = lo;
+    out.hi = hi;
     world.getBroadphase()->aabbTest(lo, hi, record);
 }
 
@@ -929,9 +1108,9 @@ bool CharacterMover::Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, 
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
     cb.passMoving = pushing;
-    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
     candidates.clear();
-    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+    SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? nearby.get() : nullptr,
+              &candidates);
     float length = delta.Length();
     if (fromBoxes)
         return NearestHit(candidates, others, shape.get(), from, to, cb, up, FloorRise(), length, hit);
@@ -983,10 +1162,20 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
         to(btQuaternion::getIdentity(), ToBt(bottom - up * distance));
     Rigidbody* rb = body.Get();
     SweepCallback cb(from.getOrigin(), to.getOrigin(), rb ? rb->BulletBody() : nullptr);
-    Nearby near{&nearby, ToBt(nearbyLo), ToBt(nearbyHi)};
     PhysicsWorld* world = PhysicsWorld::Current();
     candidates.clear();
-    SweepTest(world->BulletWorld(), probe.get(), from, to, cb, hasNearby ? &near : nullptr, &candidates);
+    NearbyObjects* near = hasNearby ? nearby.get() : nullptr;
+    // The ground probe outside a move (the controller's, before it moves) gathers for the move.
+    if (!near && fromBoxes && lookAhead > 0) {
+        btVector3 lo, hi;
+        shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
+        btVector3 widen(lookAhead, lookAhead, lookAhead);
+        Gather(lo - widen, hi + widen);
+        near = nearby.get();
+        near->keepParts = false;
+        gatheredAhead = nearby->state.build != 0;
+    }
+    SweepTest(world->BulletWorld(), probe.get(), from, to, cb, near, &candidates);
     float floorRise = FloorRise();
     const float asked[kQuestion] = {
         bottom.x, bottom.y, bottom.z,           up.x,      up.y,
@@ -1004,8 +1193,21 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     return found;
 }
 
+void CharacterMover::Gather(const btVector3& lo, const btVector3& hi) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    Rigidbody* rb = body.Get();
+    const btCollisionObject* self = rb ? rb->BulletBody() : nullptr;
+    if (!nearby) nearby = std::make_unique<NearbyObjects>();
+    GatherNearby(world->BulletWorld(), lo, hi, self, *nearby);
+    nearby->keepParts = true;
+    nearby->state = NearbyObjects::StateOf(*world, self);
+}
+
 void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& contacts) {
-    if (!canMove) return;
+    if (!canMove) {
+        lookAhead = 0;  // no move to gather for until it moves again
+        return;
+    }
     movedSinceStep = true;
     contacts.clear();
     if (!Prepare()) {
@@ -1024,11 +1226,29 @@ void CharacterMover::Move(const Vec3& displacement, std::vector<MoveContact>& co
         shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
         btScalar around = 2 * displacement.Length() + stepHeight + 0.05f;
         btVector3 widen(around, around, around);
-        GatherNearby(PhysicsWorld::Current()->BulletWorld(), lo - widen, hi + widen, nearby);
-        nearbyLo = ToVec3(lo - widen);
-        nearbyHi = ToVec3(hi + widen);
+        lo -= widen;
+        hi += widen;
+        // What the ground probe gathered just before serves as well while the broadphase is as it
+        // was then and its box holds this one: the leaves this walk would meet are among them, in
+        // the same order.
+        Rigidbody* rb = body.Get();
+        if (gatheredAhead && nearby->Holds(lo, hi) &&
+            nearby->state ==
+                NearbyObjects::StateOf(*PhysicsWorld::Current(), rb ? rb->BulletBody() : nullptr))
+            nearby->Forget();
+        else
+            Gather(lo, hi);
         hasNearby = true;
+        // The next ground probe gathers as far around as this move reached, and a little farther
+        // for the capsule's turn (its box is up to 0.41 of its radius wider when it faces along a
+        // diagonal; a controller turns it a little a frame). A next move that reaches farther (a
+        // jump, a turn at once) gathers anew; a wider gathering would cost every probe more than
+        // those few walks.
+        lookAhead = around + 0.2f * shapeRadius;
+    } else {
+        lookAhead = 0;
     }
+    gatheredAhead = false;
     float down = -Dot(displacement, up);
     if (down > 0) {
         // Sideways first, then straight down (the ground clamp, a fall): the drop needs only the

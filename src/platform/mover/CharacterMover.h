@@ -32,11 +32,12 @@
 class btCapsuleShape;
 class btSphereShape;
 class btCollisionObject;
-struct btBroadphaseProxy;
+class btVector3;
 
 namespace scramble {
 
 class CapsuleCollider;
+struct NearbyObjects;
 
 class CharacterMover : public Component, public RigidbodyDriver {
 public:
@@ -155,10 +156,17 @@ private:
     /// Otherwise the answer goes to Remember.
     bool Recall(uint64_t stamp, const float (&asked)[kQuestion], bool& found, SweepHit& hit);
     void Remember(bool found, const SweepHit& hit);
-    // During Move: the broadphase leaves around its sweeps, gathered once, and their box.
-    std::vector<const btBroadphaseProxy*> nearby;
-    Vec3 nearbyLo, nearbyHi;
+    // During Move: the broadphase leaves around its sweeps, gathered once, their box, and the
+    // shapes of their objects as the sweeps come to look at them.
+    std::unique_ptr<NearbyObjects> nearby;
     bool hasNearby = false;
+    // The ground probe before a move (the controller's, as its frame begins) gathers around it as
+    // far as the last move reached, and the move takes that over if nothing in the broadphase has
+    // changed since (NearbyObjects::TreeState). 0: the last move went nowhere, the probe only walks.
+    float lookAhead = 0;
+    bool gatheredAhead = false;  // `nearby` holds such a gathering
+    /// Gathers `nearby` within lo-hi.
+    void Gather(const btVector3& lo, const btVector3& hi);
 };
 
 }  // namespace scramble

@@ -7,9 +7,12 @@
 #include "flow/panels/MainMenuPanel.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerManager.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class GameStatsPanelTest : public testing::FlowGame {
 protected:

@@ -10,6 +10,12 @@
 #include "platform/audio/AudioSource.h"
 
 namespace scramble {
+
+// Beside the clip list's own type, where GoogleTest looks for it, so a failing case names its clip.
+void PrintTo(const ClipInfo& clip, std::ostream* out) {
+    *out << clip.id;
+}
+
 namespace {
 
 double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 namespace scramble {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 static void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);

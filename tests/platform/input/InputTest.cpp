@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // What the platform tells Input between two frames, and what the next two frames see of it.
 struct Between {
@@ -17,10 +20,6 @@ struct Between {
     bool isDown, isHeld;
     bool isDownAfter, isHeldAfter;
 };
-
-void PrintTo(const Between& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class InputBetweenFrames : public EngineFixture, public ::testing::WithParamInterface<Between> {};
 

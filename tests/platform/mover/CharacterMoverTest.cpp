@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -621,6 +622,68 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProbeAgainTest,
                                            ProbeAgainCase{"KinematicLoweredSwept", true, false, 0.05f, 0},
                                            ProbeAgainCase{"KinematicTurnedFromBoxes", true, true, 0, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The controller probes for ground as its frame begins and then moves; the move takes over what
+// the probe gathered around it, but only while nothing in the broadphase has changed since.
+TEST_F(CharacterMoverTest, AMoveAfterTheGroundProbeMeetsWhatCameIntoItsWaySinceTheProbe) {
+    CreateFloor();
+    CharacterMover& m = CreateMover({0, 0, 0});
+    CharacterMover& other = CreateMover({6, 0, 0}, "Other");
+    Frame();
+    std::vector<MoveContact> contacts;
+    m.Move({0.5f, 0, 0}, contacts);  // the probe gathers as far ahead as this move reached
+    Frame();
+    GroundInfo ground;
+    ASSERT_TRUE(m.Object().GetComponent<GroundDetector>()->DetectGround(ground));
+    // Far beyond what the probe gathered, and now right in the way.
+    other.GetTransform().SetPosition({1.8f, 0, 0});
+    other.SyncBody();
+    m.Move({0.5f, 0, 0}, contacts);
+    EXPECT_LT(m.GetTransform().Position().x, 0.81f);
+    ASSERT_FALSE(contacts.empty());
+    EXPECT_EQ(contacts[0].collider->Object().name, "Other");
+}
+
+// Taken over, the probe's gathering gives the move's sweeps the objects their own walks would
+// meet, in the same order (of floor tiles side by side, equally near, the first met is the one
+// stood on), so the move comes out the same to the bit.
+TEST_F(CharacterMoverTest, AMoveAfterTheGroundProbeComesOutAsTheSameMoveWithoutIt) {
+    for (int i = 0; i < 4; ++i) CreateStaticBox("Tile" + std::to_string(i), {i - 1.5f, -0.5f, 0}, {1, 1, 4});
+    CreateStaticBox("Wall", {1.2f, 1, 1.2f}, {0.4f, 2, 0.4f});
+    CreateStaticBox("Step", {-1.1f, 0.1f, 0.9f}, {0.6f, 0.2f, 0.6f});
+    CreateMover({0.6f, 0, -1.1f}, "Other");
+    CharacterMover& m = CreateMover({0, 0, 0});
+    GroundDetector& detector = *m.Object().GetComponent<GroundDetector>();
+    Frame();
+    const Vec3 start = m.GetTransform().Position();
+    // Along the seam between two tiles, to the wall and the step, up, and into the other contestant.
+    const Vec3 moves[] = {
+        {0, -0.1f, 0.6f}, {0.6f, -0.1f, 0.6f}, {-0.6f, -0.1f, 0.6f}, {0.5f, 0.3f, 0}, {0.4f, -0.1f, -0.6f}};
+    for (const Vec3& d : moves) {
+        auto moveFromStart = [&](bool probeFirst, std::vector<MoveContact>& contacts) {
+            m.GetTransform().SetPosition(start);
+            m.SyncBody();
+            if (probeFirst) {
+                GroundInfo ground;
+                m.Move(d, contacts);  // the probe gathers as far ahead as this move reaches
+                m.GetTransform().SetPosition(start);
+                m.SyncBody();
+                detector.DetectGround(ground);
+            }
+            m.Move(d, contacts);
+            return m.GetTransform().Position();
+        };
+        std::vector<MoveContact> probed, walked;
+        Vec3 after = moveFromStart(true, probed), alone = moveFromStart(false, walked);
+        EXPECT_EQ(after, alone) << "move " << d.x << " " << d.y << " " << d.z;
+        ASSERT_EQ(probed.size(), walked.size());
+        for (size_t i = 0; i < probed.size(); ++i) {
+            EXPECT_EQ(probed[i].collider, walked[i].collider);
+            EXPECT_EQ(probed[i].position, walked[i].position);
+            EXPECT_EQ(probed[i].normal, walked[i].normal);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace scramble::testing

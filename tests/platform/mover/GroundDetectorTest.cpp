@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsTestContext.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 struct GroundCase {
     const char* name;

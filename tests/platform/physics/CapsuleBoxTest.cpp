@@ -13,9 +13,12 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/physics/CapsuleBoxAlgorithm.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // A capsule (radius 0.5, 2 tall, upright in its own frame, as a contestant's) against a box of
 // margin 0.04, both posed in the world.

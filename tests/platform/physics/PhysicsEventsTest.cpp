@@ -7,9 +7,12 @@
 
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsTestContext.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // Writes every event it hears as "<event> <other object's name>".
 class EventLog : public Component {

@@ -9,6 +9,8 @@
 namespace scramble::testing {
 namespace {
 
+using testing::PrintTo;  // a failing case prints as its row's name
+
 class PhysicsWorldTest : public PhysicsTestContext {};
 
 TEST_F(PhysicsWorldTest, DynamicBoxFallsOntoTheFloorAndComesToRestOnIt) {

@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 namespace fs = std::filesystem;
 using testing::TempDir;
@@ -416,10 +419,6 @@ const DamageRow kDamageRows[] = {
      "cannot be opened"},
 };
 
-void PrintTo(const DamageRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class PrefsDamagedFile : public Prefs, public ::testing::WithParamInterface<DamageRow> {};
 
 TEST_P(PrefsDamagedFile, IsReportedOnceAndSetAsideIntactAndAFreshStoreTakesItsPlace) {
@@ -621,10 +620,6 @@ const UnusableFolderRow kUnusableFolderRows[] = {
      true},
 };
 
-void PrintTo(const UnusableFolderRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class PrefsUnusableFolder : public Prefs, public ::testing::WithParamInterface<UnusableFolderRow> {};
 
 TEST_P(PrefsUnusableFolder, StoreFallsBackToMemoryAndSaysSoOnce) {
@@ -793,10 +788,6 @@ const DataDirRow kDataDirRows[] = {
     {"EmptyXdgDataHomeIsIgnored", "", "/home/ana", "/home/ana/.local/share/scramble"},
     {"RelativeXdgDataHomeIsIgnored", "data", "/home/ana", "/home/ana/.local/share/scramble"},
 };
-
-void PrintTo(const DataDirRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class PrefsDataDir : public ::testing::TestWithParam<DataDirRow> {};
 

@@ -15,6 +15,10 @@ struct Outside {
     Vec3 inside;
 };
 
+void PrintTo(const Outside& row, std::ostream* out) {
+    *out << row.shape;
+}
+
 class MeshWindingTest : public ::testing::TestWithParam<Outside> {};
 
 TEST_P(MeshWindingTest, EveryTriangleAndNormalFacesOutwards) {

@@ -8,9 +8,12 @@
 
 #include "platform/render/ColorCues.h"
 #include "platform/render/gl/PngFile.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 constexpr int kSize = 96;
 

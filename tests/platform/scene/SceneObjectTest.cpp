@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/ComponentRegistry.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 std::vector<std::string>* gEvents = nullptr;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/ComponentRegistry.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -43,6 +44,8 @@ struct EnumNames<Mode> {
 };
 
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class TemplateTest : public testing::EngineFixture {
 protected:

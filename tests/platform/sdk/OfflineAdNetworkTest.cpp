@@ -6,9 +6,12 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -63,10 +66,6 @@ struct Format {
 };
 
 // Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const Format& row, std::ostream* out) {
-    *out << row.name;
-}
-
 const Format kFormats[] = {
     {"Banner",
      [](OfflineAdNetwork& network, Events& events) -> std::function<bool()> {
@@ -193,10 +192,6 @@ struct WatchCase {
     float watchedSeconds;
     Events events;
 };
-
-void PrintTo(const WatchCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 const WatchCase kWatches[] = {
     {"ClosedWhenTheCountdownEnds", 0, 5, {"started", "rewarded", "closed"}},

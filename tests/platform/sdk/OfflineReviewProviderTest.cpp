@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 using Lines = std::vector<std::string>;
 
@@ -40,10 +43,6 @@ struct FlowCase {
 };
 
 // Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const FlowCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 const FlowCase kFlows[] = {
     {"PlayerRates", {}, true, {"request NoError", "launch NoError true true"}, {true}},
     // A store never tells whether the player rated, so declining looks the same to the game.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween/Tweens.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 class SdkTest : public testing::EngineFixture {
 protected:
@@ -53,10 +56,6 @@ struct CardCase {
     const char* name;
     PresentedAd kind;
 };
-
-void PrintTo(const CardCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class SdkCardTest : public SdkTest, public ::testing::WithParamInterface<CardCase> {};
 

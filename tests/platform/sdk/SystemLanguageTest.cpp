@@ -17,6 +17,10 @@ struct LocaleCase {
     const char* language;
 };
 
+void PrintTo(const LocaleCase& row, std::ostream* out) {
+    *out << row.locale;
+}
+
 class SystemLanguageLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(SystemLanguageLocaleTest, ALocaleNameGivesItsLanguage) {

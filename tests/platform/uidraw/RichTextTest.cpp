@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 TEST(RichText, SizeTagsSetTheSizeOfTheirRunsAndLineBreaksSplitLines) {
     // The joining screen's count.

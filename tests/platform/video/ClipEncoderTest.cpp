@@ -5,11 +5,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/VideoFile.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 constexpr int kWidth = 96, kHeight = 64, kFps = 30, kRate = 44100;
 

@@ -7,9 +7,12 @@
 
 #include "LocalHttpServer.h"
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 
 namespace scramble {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 using testing::LocalHttpServer;
 using testing::ServerReply;
@@ -84,10 +87,6 @@ struct OutcomeCase {
 };
 
 // Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const OutcomeCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 const size_t kFiftyMegabytes = 50u * 1024 * 1024;
 
 const OutcomeCase kOutcomes[] = {
@@ -253,10 +252,6 @@ struct SchemeCase {
     Fetch fetch;
     const char* errorPart = "";
 };
-
-void PrintTo(const SchemeCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 const SchemeCase kSchemes[] = {
     {"PlainHttpWithoutConsent", "http://{}/list", false, Fetch::Refused, "allowPlainHttp"},
