@@ -11,9 +11,12 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsTestContext.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // Throws a contestant it hits up and away from it, the way the course's hammers do.
 class Thrower : public Component {
