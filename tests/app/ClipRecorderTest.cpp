@@ -177,8 +177,8 @@ TEST_F(ClipRecorderTest, ASpanTheGameNeverPlaysIsRefusedAndNamesWhy) {
     for (const Row& row : rows) {
         AppOptions options = ClipOptions(row.name, row.from, row.to);
         options.round = row.round;
-        // A game whose player is out in round 1 (that of kSeed goes on to the final).
-        if (row.round > 1) options.seed = 8;
+        // A game whose player is out in round 1 (that of kSeed goes on past it).
+        if (row.round > 1) options.seed = 4;
         Recorded r = Record(options);
         EXPECT_EQ(r.status, 2) << row.name;
         EXPECT_NE(r.errors.find(row.says), std::string::npos) << r.errors;

@@ -58,9 +58,9 @@ struct Pinned {
 
 // The state of each game after kSeconds. A change here must be explained in the commit that makes it.
 constexpr Pinned kPinned[] = {
-    {11, "auto", 0xd8aafcc871d34c3e},
-    {12, "auto", 0x38ff83fcd7524e22},
-    {3, "idle", 0x24b23a052bceb23f},
+    {11, "auto", 0x46c6692e799f3da0},
+    {12, "auto", 0xde9696c5b3199c87},
+    {3, "idle", 0x1e92e50bdc5f1c78},
 };
 
 void PrintTo(const Pinned& pinned, std::ostream* out) {

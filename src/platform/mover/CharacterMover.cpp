@@ -459,6 +459,8 @@ void GatherNearby(btCollisionWorld& world, const btVector3& lo, const btVector3&
 enum class Verdict { Hit, Miss, Unsure };
 constexpr btScalar kSure = 0.003f;
 constexpr btScalar kFaceInset = 0.01f;
+// Bullet's sweep stops where its estimate of the gap falls to this.
+constexpr btScalar kStopShort = 0.001f;
 // Ends of the segment whose heights above a face differ by less than this: it lies along the face.
 constexpr btScalar kAlong = 1e-4f;
 
@@ -581,6 +583,140 @@ Verdict FaceHit(const btVector3& half, btScalar margin, const btVector3 (&end)[2
     return Verdict::Hit;
 }
 
+// The first moment in [0, 1] at which the point p + t d comes within `reach` of the segment a-b,
+// from farther away at the start (the capsule about the segment: a cylinder and two caps); false
+// if it never does.
+bool CapsuleHit(const btVector3& p, const btVector3& d, const btVector3& a, const btVector3& b,
+                btScalar reach, btScalar& t) {
+    constexpr btScalar kTiny = btScalar(1e-12);
+    t = 2;
+    btVector3 axis = b - a;
+    btScalar length = axis.length();
+    btVector3 u = length > kTiny ? axis / length : btVector3(0, 0, 1);
+    btVector3 o = p - a;  // the point's start from a
+    btScalar oAlong = o.dot(u), vAlong = d.dot(u);
+    btVector3 oAcross = o - u * oAlong, vAcross = d - u * vAlong;
+    btScalar aa = vAcross.length2();
+    if (length > kTiny && aa > kTiny) {
+        btScalar bb = oAcross.dot(vAcross), cc = oAcross.length2() - reach * reach;
+        btScalar disc = bb * bb - aa * cc;
+        if (disc >= 0) {
+            btScalar root = (-bb - std::sqrt(disc)) / aa, at = oAlong + vAlong * root;
+            if (root >= 0 && root <= 1 && at >= 0 && at <= length) t = root;
+        }
+    }
+    btScalar v2 = d.length2();
+    if (v2 > kTiny)
+        for (const btVector3& end : {a, b}) {
+            btVector3 w = end - p;
+            btScalar bb = d.dot(w), cc = w.length2() - reach * reach, disc = bb * bb - v2 * cc;
+            if (disc < 0) continue;
+            btScalar root = (bb - std::sqrt(disc)) / v2;
+            if (root >= 0 && root <= 1) t = std::min(t, root);
+        }
+    return t <= 1;
+}
+
+// The first moment in [0, 1] at which the point p + t d comes within `reach` of the box of half
+// extents h about the origin, from farther away at the start; false if it never does. The box
+// swollen by the reach is its faces pushed out and its edges and corners rounded: the point enters
+// the pushed-out box, and where that is beside an edge or a corner, the capsule about the edge (or
+// the first of the three meeting at the corner) is what it meets.
+bool RoundedBoxHit(const btVector3& p, const btVector3& d, const btVector3& h, btScalar reach, btScalar& t) {
+    btScalar lo = 0, hi = 1;
+    for (int i = 0; i < 3; ++i) {
+        btScalar e = h[i] + reach;
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (std::fabs(p[i]) > e) return false;
+            continue;
+        }
+        btScalar t1 = (-e - p[i]) / d[i], t2 = (e - p[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        lo = std::max(lo, t1);
+        hi = std::min(hi, t2);
+        if (lo > hi) return false;
+    }
+    btVector3 q = p + d * lo, corner;
+    int outside = 0, last = -1;
+    for (int i = 0; i < 3; ++i) {
+        corner[i] = q[i] < 0 ? -h[i] : h[i];
+        if (std::fabs(q[i]) > h[i]) {
+            ++outside;
+        } else {
+            last = i;
+        }
+    }
+    if (outside <= 1) {
+        t = lo;
+        return true;
+    }
+    if (outside == 2) {
+        btVector3 a = corner, b = corner;
+        a[last] = -h[last];
+        b[last] = h[last];
+        return CapsuleHit(p, d, a, b, reach, t);
+    }
+    btScalar best = 2;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 other = corner;
+        other[i] = -other[i];
+        btScalar at;
+        if (CapsuleHit(p, d, corner, other, reach, at)) best = std::min(best, at);
+    }
+    t = best;
+    return t <= 1;
+}
+
+// A sphere that starts in touch with a face, over its flat part, and goes clearly into it: a
+// contestant resting on a floor, probing below its feet. Bullet's sweep meets the face where the gap
+// closes (its first step of advancement goes straight to the plane), and at once when the gap is
+// within a thousandth; the rest of a start in touch (an edge, a slide along the face or away from
+// it, a start inside) is Unsure.
+Verdict StartOnFace(const btVector3& half, btScalar margin, const btVector3& p, const btVector3& d,
+                    btScalar reach, btScalar& fraction, btVector3& local, btVector3& n) {
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(p[i]) <= half[i] - kFaceInset) continue;
+        if (axis >= 0 || std::fabs(p[i]) <= half[i]) return Verdict::Unsure;
+        axis = i;
+    }
+    if (axis < 0) return Verdict::Unsure;
+    btScalar side = p[axis] > 0 ? 1 : -1, gap = std::fabs(p[axis]) - half[axis] - reach,
+             into = -side * d[axis];
+    if (gap < 0 || into < btScalar(0.5) * d.length() || gap >= into) return Verdict::Unsure;
+    fraction = gap <= kStopShort ? 0 : gap / into;
+    local = p + d * fraction;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis && std::fabs(local[i]) > half[i] - kFaceInset) return Verdict::Unsure;
+    local[axis] = side * (half[axis] + margin);
+    n.setValue(0, 0, 0);
+    n[axis] = side;
+    return Verdict::Hit;
+}
+
+// SweepBox for a sphere (a segment of no length): the point at its centre against the box's core
+// swollen by the sphere's radius and the margin, edges and corners as well as faces. Sure where the
+// point comes kSure inside that reach, or never within kSure of it.
+Verdict SweepPoint(const btVector3& half, btScalar margin, const btVector3& p, const btVector3& d,
+                   btScalar reach, btScalar& fraction, btVector3& local, btVector3& n) {
+    btVector3 gap = btVector3(std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())) - half;
+    gap.setMax(btVector3(0, 0, 0));
+    if (gap.length2() < (reach + kSure) * (reach + kSure))
+        return StartOnFace(half, margin, p, d, reach, fraction, local, n);
+    btScalar t;
+    if (!RoundedBoxHit(p, d, half, reach + kSure, t)) return Verdict::Miss;
+    if (!RoundedBoxHit(p, d, half, reach - kSure, t)) return Verdict::Unsure;  // a graze
+    if (!RoundedBoxHit(p, d, half, reach, fraction)) return Verdict::Unsure;
+    btVector3 at = p + d * fraction, core = at;
+    core.setMax(-half);
+    core.setMin(half);
+    n = at - core;
+    if (n.length2() < btScalar(1e-12)) return Verdict::Unsure;
+    n.normalize();
+    local = core + n * margin;
+    return Verdict::Hit;
+}
+
 Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& caster,
                  const btVector3& travel, btScalar& fraction, btVector3& point, btVector3& normal) {
     btVector3 half = box.getHalfExtentsWithoutMargin();
@@ -610,10 +746,69 @@ Verdict SweepBox(const btBoxShape& box, const btTransform& pose, const Rounded& 
     }
     btVector3 local, n;
     Verdict answer = FaceHit(half, margin, end, d, gap, side, beyond, fraction, local, n);
-    if (answer == Verdict::Unsure) answer = SweepUpright(half, margin, end, d, reach, fraction, local, n);
+    if (answer == Verdict::Unsure) {
+        answer = caster.a == caster.b ? SweepPoint(half, margin, end[0], d, reach, fraction, local, n)
+                                      : SweepUpright(half, margin, end, d, reach, fraction, local, n);
+    }
     if (answer != Verdict::Hit) return answer;
     point = pose * local;
     normal = pose.getBasis() * n;
+    return Verdict::Hit;
+}
+
+// SweepRounded: a caster (a rounded segment) swept along `travel` against another rounded segment
+// (a contestant's capsule, a sphere), worked out instead of swept. They touch where the two
+// segments come within the sum of the radii. With the segments side by side (the upright
+// contestants of a field; a sphere lies along anything) the points of one less those of the other
+// form a segment along their common axis, and the sweep is the point at the origin going back along
+// the travel into the capsule about that segment: a cylinder and two caps, worked out directly.
+// Sure on the same terms as SweepBox: a Miss when the path stays kSure beyond touching all the way,
+// a Hit when it starts kSure clear and comes kSure into touch; a start in touch, a graze and
+// segments that are not side by side are Unsure and left to the sweep.
+Verdict SweepRounded(const Rounded& caster, const Rounded& other, const btVector3& travel, btScalar& fraction,
+                     btVector3& point, btVector3& normal) {
+    constexpr btScalar kTiny = btScalar(1e-12);
+    btVector3 along = caster.b - caster.a, otherAlong = other.b - other.a;
+    btScalar la = along.length(), lb = otherAlong.length();
+    btVector3 u(0, 0, 1);
+    btVector3 c = other.a;
+    if (la > kTiny) {
+        u = along / la;
+        if (lb > kTiny) {
+            btVector3 w = otherAlong / lb;
+            if (u.cross(w).length2() > btScalar(1e-12)) return Verdict::Unsure;
+            if (u.dot(w) < 0) c = other.b;  // the other's segment runs from c along u as well
+        }
+    } else if (lb > kTiny) {
+        u = otherAlong / lb;
+    }
+    // Caster points a + s u (s in [0, la]) less the other's c + q u (q in [0, lb]).
+    const btVector3 offset = caster.a - c, lo = offset - u * lb, hi = offset + u * la;
+    const btVector3 origin(0, 0, 0), back = -travel;
+    const btScalar reach = caster.radius + other.radius;
+    if (SegmentDistance2(origin, origin, lo, hi) < (reach + kSure) * (reach + kSure)) return Verdict::Unsure;
+    btScalar nearest2 = SegmentDistance2(origin, back, lo, hi);
+    if (nearest2 >= (reach + kSure) * (reach + kSure)) return Verdict::Miss;
+    if (nearest2 > (reach - kSure) * (reach - kSure)) return Verdict::Unsure;  // a graze
+    // The first moment the point -t travel comes within reach of the segment lo-hi, and a thousandth
+    // more: Bullet's sweep stops where its estimate of the gap falls to a thousandth, and a crowd of
+    // contestants kept that much further apart jams less (one Guessing Floor field in 240 stuck
+    // beyond its timer, against eight when they met exactly).
+    const btScalar length = la + lb;
+    btScalar t;
+    if (!CapsuleHit(origin, back, lo, hi, reach + kStopShort, t)) return Verdict::Unsure;
+    // The normal on the other, towards the caster, at the point of the segment the moving point
+    // meets; the point is on the other's surface, over the middle of the stretch the two segments
+    // share along the axis there.
+    btVector3 x = back * t;
+    btScalar sigma = std::clamp((x - lo).dot(u), btScalar(0), length);
+    btVector3 toCaster = (lo + u * sigma) - x;
+    if (toCaster.length2() < kTiny) return Verdict::Unsure;
+    fraction = t;
+    normal = toCaster.normalized();
+    sigma -= lb;  // the caster's s less the other's q at the meeting
+    btScalar q = (std::max(btScalar(0), -sigma) + std::min(lb, la - sigma)) * btScalar(0.5);
+    point = c + u * q + normal * other.radius;
     return Verdict::Hit;
 }
 
@@ -792,56 +987,89 @@ bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btV
                     point, normal) == Verdict::Miss;
 }
 
-// The nearest hit of a sweep among the objects SweepTest gathered, with the static boxes answered
-// from their shapes (SweepBox) where that is sure and the rest (other bodies, a box met at an edge
-// or a corner) left to Bullet's narrow phase, in their order. Only a static box is answered from its
-// shape when it is hit: whoever stands on something that moves (a platform) is carried from the
-// point where the sweep met it. The nearest hit is the sweep's unless another one with another
-// normal comes near enough to it that Bullet's estimates could put them the other way round (two
-// faces of one plane, such as floor tiles side by side, are the same hit but for the collider: the
-// first in the walk's order is taken), or it is a face at about the floor angle, walkable by
-// Bullet's normal and not by the box's or the other way round: then the narrow phase runs on all of
-// them as it would have without the boxes' answers. `others` is room for the objects left to Bullet.
+// One hit worked out from the shapes for NearestHit: the object and the part of it that was met.
+struct ShapeHit {
+    btScalar fraction;
+    btVector3 point, normal;
+    const btCollisionObject* object;  // none for the narrow phase's
+    int child;
+};
+
+// The caster's hits on a box, a capsule or a sphere, or on each part of a compound of those, worked
+// out from the shapes (SweepBox, SweepRounded) and added to `hits`. Unsure when one part is, when
+// one is met face on at about the floor angle (walkable by Bullet's normal and not by the shape's, or
+// the other way round), or when there are more hits than room; then `hits` is as it was and the
+// whole object is left to Bullet.
+Verdict AnswerShape(const btCollisionShape* s, const btTransform& pose, int child, const btCollisionObject* o,
+                    const Rounded& r, const btVector3& travel, const Vec3& up, float floorRise,
+                    ShapeHit* hits, int& count, int room) {
+    if (s->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        int before = count;
+        Verdict answer = Verdict::Miss;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            Verdict part = AnswerShape(compound->getChildShape(i), pose * compound->getChildTransform(i), i,
+                                       o, r, travel, up, floorRise, hits, count, room);
+            if (part == Verdict::Unsure) {
+                count = before;
+                return Verdict::Unsure;
+            }
+            if (part == Verdict::Hit) answer = Verdict::Hit;
+        }
+        return answer;
+    }
+    ShapeHit& h = hits[count];
+    Verdict answer;
+    Rounded other;
+    if (s->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        answer = SweepBox(*static_cast<const btBoxShape*>(s), pose, r, travel, h.fraction, h.point, h.normal);
+    else if (RoundedOf(s, pose, other))
+        answer = SweepRounded(r, other, travel, h.fraction, h.point, h.normal);
+    else
+        return Verdict::Unsure;
+    if (answer != Verdict::Hit) return answer;
+    if (std::fabs(Dot(ToVec3(h.normal), up) - floorRise) < 0.01f || count + 1 >= room) return Verdict::Unsure;
+    h.object = o;
+    h.child = child;
+    ++count;
+    return Verdict::Hit;
+}
+
+// The nearest hit of a sweep among the objects SweepTest gathered, with the boxes, capsules and
+// spheres (the course's blocks, the other contestants, the parts of obstacles made of those)
+// answered from their shapes where that is sure (AnswerShape) and the rest (other shapes, a box met
+// at an edge or a corner, a contestant touched at the start) left to Bullet's narrow phase, in
+// their order. The nearest hit is the sweep's unless another one with another normal comes near
+// enough to it that Bullet's estimates could put them the other way round (two faces of one plane,
+// such as floor tiles side by side, are the same hit but for the collider: the first in the walk's
+// order is taken): then the narrow phase runs on all of them as it would have without the shapes'
+// answers. `others` is room for the objects left to Bullet.
 bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
                 std::vector<const btCollisionObject*>& others, const btConvexShape* caster,
                 const btTransform& from, const btTransform& to, SweepCallback& cb, const Vec3& up,
                 float floorRise, float length, CharacterMover::SweepHit& hit) {
     Rounded r;
-    bool fromBoxes = from.getBasis() == to.getBasis() && RoundedOf(caster, from, r);
+    bool fromShapes = from.getBasis() == to.getBasis() && RoundedOf(caster, from, r);
     btVector3 travel = to.getOrigin() - from.getOrigin();
-    struct Answer {
-        btScalar fraction;
-        btVector3 point, normal;
-        const btCollisionObject* object;  // none for the narrow phase's
-    };
     constexpr int kMostHits = 8;
-    Answer hits[kMostHits + 1];
+    ShapeHit hits[kMostHits + 1];
     int count = 0;
-    bool sure = fromBoxes;
+    bool sure = fromShapes;
     others.clear();
     for (const btCollisionObject* o : candidates) {
         if (!sure) break;
         const btCollisionShape* s = o->getCollisionShape();
-        if (o->isStaticObject() && s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            Answer& a = hits[count];
-            a.object = o;
-            Verdict answer = SweepBox(*static_cast<const btBoxShape*>(s), o->getWorldTransform(), r, travel,
-                                      a.fraction, a.point, a.normal);
-            if (answer == Verdict::Miss) continue;
-            if (answer == Verdict::Hit && std::fabs(Dot(ToVec3(a.normal), up) - floorRise) >= 0.01f) {
-                sure = ++count < kMostHits;
-                continue;
-            }
-        } else if (r.a == r.b && PlainlyMisses(s, o->getWorldTransform(), r.a, r.radius, travel)) {
-            continue;
-        }
+        Verdict answer =
+            AnswerShape(s, o->getWorldTransform(), -1, o, r, travel, up, floorRise, hits, count, kMostHits);
+        if (answer != Verdict::Unsure) continue;
+        if (r.a == r.b && PlainlyMisses(s, o->getWorldTransform(), r.a, r.radius, travel)) continue;
         others.push_back(o);
     }
     if (sure) {
         Narrow(others, caster, from, to, cb);
         if (cb.hasHit())
             hits[count++] = {cb.m_closestHitFraction, cb.m_hitPointWorld, cb.m_hitNormalWorld.normalized(),
-                             nullptr};
+                             nullptr, -1};
         int best = -1;
         for (int i = 0; i < count; ++i)
             if (best < 0 || hits[i].fraction < hits[best].fraction) best = i;
@@ -850,7 +1078,7 @@ bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
                    (hits[i].normal - hits[best].normal).length2() < btScalar(1e-6);
         if (sure) {
             if (best < 0) return false;
-            const Answer& a = hits[best];
+            const ShapeHit& a = hits[best];
             if (!a.object) {
                 HitOf(cb, length, hit);
                 return true;
@@ -858,7 +1086,7 @@ bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
             hit.distance = float(a.fraction) * length;
             hit.point = ToVec3(a.point);
             hit.normal = ToVec3(a.normal);
-            hit.collider = PhysicsWorld::ColliderOf(a.object, -1);
+            hit.collider = PhysicsWorld::ColliderOf(a.object, a.child);
             return true;
         }
         cb.m_closestHitFraction = 1;
@@ -1199,7 +1427,7 @@ bool CharacterMover::FloorBelow(const Vec3& centre) {
 }
 
 bool CharacterMover::FloorBelow(const Vec3& centre, SweepHit& hit) {
-    return SweepDown(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
+    return ProbeGround(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
 }
 
 void CharacterMover::ApplyWeight(const std::vector<MoveContact>& contacts) {

@@ -11,9 +11,12 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsTestContext.h"
+#include "support/CaseName.h"
 
 namespace scramble::testing {
 namespace {
+
+using testing::PrintTo;  // a failing case prints as its row's name
 
 // Throws a contestant it hits up and away from it, the way the course's hammers do.
 class Thrower : public Component {
@@ -489,10 +492,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GroundProbeCase{"OnAnotherContestant", {}, false, GroundProbeCase::Contestant}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The mover's own sweeps answer static boxes from their shapes. They must find what Bullet's sweep
-// finds: across a scan of a box from squarely in the way to clear of it, past its edges and corners
-// and from touching the capsule at the start to beyond the end of the sweep, the same collider, a
-// hit as far (measured along its normal, which is where Bullet's estimate lies) and the same normal.
+// The mover's own sweeps answer boxes and other contestants from their shapes. They must find what
+// Bullet's sweep finds: across a scan of a box from squarely in the way to clear of it, past its edges and
+// corners and from touching the capsule at the start to beyond the end of the sweep, the same collider, a hit
+// as far (measured along its normal, which is where Bullet's estimate lies) and the same normal.
 struct SlideCase {
     const char* name;
     Vec3 turn;       // the box's, degrees
@@ -561,7 +564,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SlideCase{"DownOntoASlope", {0, 0, 25}, {0.2f, -1, 0}},
                       SlideCase{"UpIntoACeiling", {0, 20, 0}, {0, 1, 0.3f}},
                       SlideCase{"IntoALowStep", {0, 0, 0}, {0.3f, 0, 1}, 0.4f, {2, 0.3f, 1}},
-                      SlideCase{"IntoAnotherContestant", {}, {0.6f, 0, 0.8f}, 0.4f, {}, true}),
+                      SlideCase{"IntoAnotherContestant", {}, {0.6f, 0, 0.8f}, 0.4f, {}, true},
+                      SlideCase{"DownOntoAnotherContestant", {}, {0.1f, -1, 0}, 0.4f, {}, true},
+                      SlideCase{"UpIntoAnotherContestant", {}, {0, 1, 0.2f}, 0.4f, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The ground probes keep their last answers for a contestant that asks the same again; what lies
