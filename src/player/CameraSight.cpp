@@ -79,8 +79,10 @@ CameraSight CameraSight::Of(PhysicsWorld& world, const Vec3& lens, const Transfo
                    InCourseGeometry(world, avatar.Position() + avatar.Up() * kHead, kLensRadius);
     if (sight.buried) return sight;
 
+    // Hidden takes every line blocked, so the lines may be tried in any order: the head's first, as
+    // it is the one most often clear and its sweep passes farthest from the floor.
     sight.hidden = true;
-    for (float height : {kFeet, kChest, kHead}) {
+    for (float height : {kHead, kChest, kFeet}) {
         Vec3 point = avatar.Position() + avatar.Up() * height;
         Vec3 line = point - lens;
         float length = line.Length();
