@@ -11,7 +11,9 @@
 #include "flow/StageObject.h"
 #include "obstacles/CoinObject.h"
 #include "obstacles/CoinRandom.h"
+#include "obstacles/HexagonObject.h"
 #include "obstacles/TipToeObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/CheckpointObject.h"
 #include "player/GoalObject.h"
@@ -119,6 +121,28 @@ TEST_F(AutopilotPlanCourse, HiddenPathPlanStepsOnlyOnTilesItSawLightUpAndAFreshP
     auto fresh = PlanFor(stage);
     fresh->Watch();
     EXPECT_EQ(GoalFrom(*fresh, before), before);
+}
+
+// The plan keeps each hexagon's place between looks; a level that moves takes its hexagons along.
+TEST_F(AutopilotPlanCourse, HexFloorPlanMakesForAHexagonOnItsLevelAndSeesALevelThatHasMovedAway) {
+    StageObject& stage = CreateStage(Constants::Minigame7Name, {0, 0, 0});
+    auto hexagonAt = [&](const char* level, const Vec3& at) -> Transform& {
+        SceneObject& holder = CreateAt(stage, level, {0, 0, 0});
+        SceneObject& object = scene().CreateObject("Hexagon", &holder.transform);
+        object.transform.SetPosition(at);
+        object.AddComponent<MeshRenderer>();
+        object.AddComponent<BoxCollider>();
+        object.AddComponent<HexagonObject>();
+        return holder.transform;
+    };
+    Transform& near = hexagonAt("Near", {2.5f, 0, 0});
+    hexagonAt("Far", {0, 0, 6});
+    const Vec3 standing{0, 0, 0};
+    auto plan = PlanFor(stage);
+    EXPECT_EQ(GoalFrom(*plan, standing), (Vec3{2.5f, 0, 0}));
+
+    near.SetPosition({0, -10, 0});  // the near level drops far below
+    EXPECT_EQ(GoalFrom(*plan, standing), (Vec3{0, 0, 6}));
 }
 
 TEST_F(AutopilotPlanCourse, AnArenaThatIsNotInTheTablePlaysAsAPlainArenaAndStandsAtItsEdges) {
