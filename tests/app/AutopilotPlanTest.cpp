@@ -14,6 +14,7 @@
 #include "obstacles/HexagonObject.h"
 #include "obstacles/TipToeObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsTestContext.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/CheckpointObject.h"
 #include "player/GoalObject.h"
@@ -156,6 +157,42 @@ TEST_F(AutopilotPlanCourse, AnArenaThatIsNotInTheTablePlaysAsAPlainArenaAndStand
     // The same stage as a race: the rules follow the change.
     stage.isElimination = false;
     EXPECT_EQ(stage.Rules().AutopilotPlan(), MinigameRules::Plan::Race);
+}
+
+// The floor probe stops at the first solid thing instead of looking for the nearest: across a
+// course with a hole, a trigger over it, a contestant in it and a body of two parts, it must find
+// floor exactly where the world's ray (from a metre above, 3.5 down) finds something.
+class FloorProbeTest : public PhysicsTestContext {};
+
+TEST_F(FloorProbeTest, TheFloorProbeFindsFloorExactlyWhereTheWorldsRayStops) {
+    CreateStaticBox("Left", {-3, -0.5f, 0}, {4, 1, 6});
+    CreateStaticBox("Right", {3, -0.5f, 0}, {4, 1, 6});
+    CreateStaticBox("Pad", {0, 0.2f, 2}, {2, 0.4f, 2}).isTrigger = true;
+    CreateMover({0, -1.5f, 0}, "Bot");
+    CreateDynamicSphere("Ball", {0, -2, -2}, 0.4f);
+    SceneObject& lift = scene().CreateObject("Lift");
+    lift.transform.SetPosition({0, -1, 4});
+    lift.AddComponent<Rigidbody>().isKinematic = true;
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& part = scene().CreateObject("Step", &lift.transform);
+        part.transform.SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>().size = {0.4f, 0.2f, 0.4f};
+    }
+    Frame();
+
+    int floor = 0, none = 0;
+    for (float x = -6; x <= 6; x += 0.25f)
+        for (float z = -4; z <= 5; z += 0.25f)
+            for (float y : {0.0f, 1.5f}) {
+                const Vec3 point{x, y, z};
+                RaycastHit hit;
+                bool expected = world->Raycast(point + Vec3{0, 1, 0}, Vec3::Down(), 3.5f, hit);
+                ASSERT_EQ(autopilot::FloorBelow(*world, point), expected)
+                    << "at (" << x << ", " << y << ", " << z << ")";
+                (expected ? floor : none) += 1;
+            }
+    EXPECT_GT(floor, 100);
+    EXPECT_GT(none, 100);
 }
 
 }  // namespace
