@@ -26,6 +26,9 @@ struct CameraSight {
     static constexpr float kLensRadius = 0.1f;
 
     static CameraSight Of(PhysicsWorld& world, const Vec3& lens, const Transform& avatar);
+    /// Whether course geometry overlaps the sphere: the world's OverlapSphere with only course
+    /// geometry kept, answered without the narrow phase of what cannot count.
+    static bool InCourseGeometry(PhysicsWorld& world, const Vec3& point, float radius);
     /// What can hide the avatar or hold the lens: solid colliders that no contestant drives.
     static bool IsCourseGeometry(const Collider& c);
 };

@@ -54,9 +54,7 @@ constexpr float kRiseStep = 0.5f, kMostRise = 4.0f;
 }  // namespace
 
 bool OrbitingCamera::IsBlocked(PhysicsWorld& world, const Vec3& point) {
-    world.OverlapSphere(point, collisionRadius, found);
-    return std::any_of(found.begin(), found.end(),
-                       [](const Collider* c) { return CameraSight::IsCourseGeometry(*c); });
+    return CameraSight::InCourseGeometry(world, point, collisionRadius);
 }
 
 Vec3 OrbitingCamera::Collide(const Vec3& feet, const Vec3& up, const Vec3& wanted, float deltaTime) {

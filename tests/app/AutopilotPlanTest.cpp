@@ -11,7 +11,10 @@
 #include "flow/StageObject.h"
 #include "obstacles/CoinObject.h"
 #include "obstacles/CoinRandom.h"
+#include "obstacles/HexagonObject.h"
 #include "obstacles/TipToeObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsTestContext.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/CheckpointObject.h"
 #include "player/GoalObject.h"
@@ -121,6 +124,28 @@ TEST_F(AutopilotPlanCourse, HiddenPathPlanStepsOnlyOnTilesItSawLightUpAndAFreshP
     EXPECT_EQ(GoalFrom(*fresh, before), before);
 }
 
+// The plan keeps each hexagon's place between looks; a level that moves takes its hexagons along.
+TEST_F(AutopilotPlanCourse, HexFloorPlanMakesForAHexagonOnItsLevelAndSeesALevelThatHasMovedAway) {
+    StageObject& stage = CreateStage(Constants::Minigame7Name, {0, 0, 0});
+    auto hexagonAt = [&](const char* level, const Vec3& at) -> Transform& {
+        SceneObject& holder = CreateAt(stage, level, {0, 0, 0});
+        SceneObject& object = scene().CreateObject("Hexagon", &holder.transform);
+        object.transform.SetPosition(at);
+        object.AddComponent<MeshRenderer>();
+        object.AddComponent<BoxCollider>();
+        object.AddComponent<HexagonObject>();
+        return holder.transform;
+    };
+    Transform& near = hexagonAt("Near", {2.5f, 0, 0});
+    hexagonAt("Far", {0, 0, 6});
+    const Vec3 standing{0, 0, 0};
+    auto plan = PlanFor(stage);
+    EXPECT_EQ(GoalFrom(*plan, standing), (Vec3{2.5f, 0, 0}));
+
+    near.SetPosition({0, -10, 0});  // the near level drops far below
+    EXPECT_EQ(GoalFrom(*plan, standing), (Vec3{0, 0, 6}));
+}
+
 TEST_F(AutopilotPlanCourse, AnArenaThatIsNotInTheTablePlaysAsAPlainArenaAndStandsAtItsEdges) {
     StageObject& stage = CreateStage("Test Arena", {0, 0, 0});
     stage.isElimination = true;
@@ -132,6 +157,42 @@ TEST_F(AutopilotPlanCourse, AnArenaThatIsNotInTheTablePlaysAsAPlainArenaAndStand
     // The same stage as a race: the rules follow the change.
     stage.isElimination = false;
     EXPECT_EQ(stage.Rules().AutopilotPlan(), MinigameRules::Plan::Race);
+}
+
+// The floor probe stops at the first solid thing instead of looking for the nearest: across a
+// course with a hole, a trigger over it, a contestant in it and a body of two parts, it must find
+// floor exactly where the world's ray (from a metre above, 3.5 down) finds something.
+class FloorProbeTest : public PhysicsTestContext {};
+
+TEST_F(FloorProbeTest, TheFloorProbeFindsFloorExactlyWhereTheWorldsRayStops) {
+    CreateStaticBox("Left", {-3, -0.5f, 0}, {4, 1, 6});
+    CreateStaticBox("Right", {3, -0.5f, 0}, {4, 1, 6});
+    CreateStaticBox("Pad", {0, 0.2f, 2}, {2, 0.4f, 2}).isTrigger = true;
+    CreateMover({0, -1.5f, 0}, "Bot");
+    CreateDynamicSphere("Ball", {0, -2, -2}, 0.4f);
+    SceneObject& lift = scene().CreateObject("Lift");
+    lift.transform.SetPosition({0, -1, 4});
+    lift.AddComponent<Rigidbody>().isKinematic = true;
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& part = scene().CreateObject("Step", &lift.transform);
+        part.transform.SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>().size = {0.4f, 0.2f, 0.4f};
+    }
+    Frame();
+
+    int floor = 0, none = 0;
+    for (float x = -6; x <= 6; x += 0.25f)
+        for (float z = -4; z <= 5; z += 0.25f)
+            for (float y : {0.0f, 1.5f}) {
+                const Vec3 point{x, y, z};
+                RaycastHit hit;
+                bool expected = world->Raycast(point + Vec3{0, 1, 0}, Vec3::Down(), 3.5f, hit);
+                ASSERT_EQ(autopilot::FloorBelow(*world, point), expected)
+                    << "at (" << x << ", " << y << ", " << z << ")";
+                (expected ? floor : none) += 1;
+            }
+    EXPECT_GT(floor, 100);
+    EXPECT_GT(none, 100);
 }
 
 }  // namespace

@@ -324,5 +324,43 @@ INSTANTIATE_TEST_SUITE_P(
                       SightCase{"AvatarBuried", SightCase::BlockOverTheAvatar, false, false, true}),
     [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
 
+// The lens probe skips what cannot count before Bullet looks closer and stops at the first answer:
+// across a course of every kind of collider, packed so that contestants, triggers and the parts of
+// one body overlap course geometry and each other, it must say what the world's full overlap says.
+TEST_F(CameraCollisionTest, TheLensProbeSeesCourseGeometryWhereTheWorldsFullOverlapDoes) {
+    CreateStaticBox("Wall", {0, 1, -1.5f}, {2, 2, 0.2f});
+    CreateStaticBox("Checkpoint", {0, 1, -0.6f}, {2, 2, 0.6f}).isTrigger = true;
+    CreateMover({0.6f, 0, -1.3f}, "Bot");
+    CreateDynamicSphere("Ball", {-0.8f, 0.5f, 0.4f});
+    SceneObject& rotor = scene().CreateObject("Rotor");
+    rotor.transform.SetPosition({0.8f, 1, 0.5f});
+    rotor.AddComponent<Rigidbody>().isKinematic = true;
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& arm = scene().CreateObject("Arm", &rotor.transform);
+        arm.transform.SetLocalPosition({x, 0, 0});
+        arm.AddComponent<BoxCollider>().size = {0.6f, 0.2f, 0.2f};
+    }
+    SceneObject& sensor = scene().CreateObject("Sensor", &rotor.transform);
+    sensor.AddComponent<BoxCollider>().isTrigger = true;
+    Frame();
+
+    int inside = 0, outside = 0;
+    for (float radius : {CameraSight::kLensRadius, 0.4f})
+        for (float x = -1.5f; x <= 1.5f; x += 0.25f)
+            for (float y = -0.25f; y <= 2.5f; y += 0.25f)
+                for (float z = -2; z <= 1; z += 0.25f) {
+                    Vec3 point{x, y, z};
+                    const auto all = world->OverlapSphere(point, radius);
+                    bool expected = std::any_of(all.begin(), all.end(), [](const Collider* c) {
+                        return CameraSight::IsCourseGeometry(*c);
+                    });
+                    ASSERT_EQ(CameraSight::InCourseGeometry(*world, point, radius), expected)
+                        << "at (" << x << ", " << y << ", " << z << ") radius " << radius;
+                    (expected ? inside : outside) += 1;
+                }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+}
+
 }  // namespace
 }  // namespace scramble::testing

@@ -7,6 +7,7 @@
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
 #include "flow/StageObject.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/CheckpointObject.h"
 #include "player/GoalObject.h"
@@ -66,9 +67,30 @@ Vec3 Rotated(const Vec3& v, float degrees) {
     return {v.x * c + v.z * s, 0, -v.x * s + v.z * c};
 }
 
+namespace {
+// The world's ray (PhysicsWorld::Raycast on every layer stops at what IsSolid names) asked only
+// whether it stops at all. Until a hit the search goes exactly as the nearest-hit search would;
+// after one the answer is known and the rest of the world is passed over.
+struct AnySolidHit : btCollisionWorld::RayResultCallback {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !hasHit() &&
+               PhysicsWorld::IsSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        return result.m_hitFraction;
+    }
+};
+}  // namespace
+
 bool FloorBelow(PhysicsWorld& physics, const Vec3& point) {
-    RaycastHit hit;
-    return physics.Raycast(point + Vec3{0, 1.0f, 0}, Vec3::Down(), kProbeDepth, hit);
+    physics.Sync();
+    const Vec3 origin = point + Vec3{0, 1.0f, 0};
+    const btVector3 from = ToBt(origin), to = ToBt(origin + Vec3::Down().Normalized() * kProbeDepth);
+    AnySolidHit hit;
+    physics.BulletWorld().rayTest(from, to, hit);
+    return hit.hasHit();
 }
 
 std::vector<Vec3> CrowdPositions() {

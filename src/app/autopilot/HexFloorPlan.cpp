@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
 
 namespace scramble {
@@ -26,7 +27,17 @@ HexFloorPlan::HexFloorPlan(AutopilotCourse course, const AutopilotStyle& style, 
     : AutopilotPlan(std::move(course), style, random) {
     if (StageObject* stage = this->course.stage.Get())
         for (HexagonObject* hex : stage->Object().GetComponentsInChildren<HexagonObject>())
-            hexagons.emplace_back(hex);
+            hexagons.push_back(Tile{hex});
+}
+
+Vec3 HexFloorPlan::PlaceOf(Tile& tile, HexagonObject& hex) {
+    const Transform& t = hex.GetTransform();
+    if (!tile.isRead || t.ChangedSince(tile.seen)) {
+        tile.at = t.Position();
+        tile.seen = hex.Object().GetScene().TransformStamp();
+        tile.isRead = true;
+    }
+    return tile.at;
 }
 
 std::optional<AutopilotGoal> HexFloorPlan::Goal(Engine& engine, const Vec3& position, double) {
@@ -40,11 +51,10 @@ std::optional<AutopilotGoal> HexFloorPlan::Goal(Engine& engine, const Vec3& posi
     hexTarget = nullptr;
     std::vector<Vec3> crowd = autopilot::CrowdPositions();
     float best = std::numeric_limits<float>::max();
-    for (const auto& ref : hexagons) {
-        HexagonObject* hex = ref.Get();
+    for (Tile& tile : hexagons) {
+        HexagonObject* hex = tile.hex.Get();
         if (!hex) continue;
-        // Where a tile is costs a walk up its parents; it is read once.
-        Vec3 at = hex->GetTransform().Position();
+        Vec3 at = PlaceOf(tile, *hex);
         if (!onLevel(at) || !Standing(*hex, tweens)) continue;
         float d = FlatDistance(at, position);
         if (d < 1.2f) continue;

@@ -15,7 +15,18 @@ public:
     EdgeRule AtEdge() const override { return EdgeRule::KeepGoing; }
 
 private:
-    std::vector<Ref<HexagonObject>> hexagons;
+    struct Tile {
+        Ref<HexagonObject> hex;
+        /// Where it was when last read, and the scene's transform stamp then (see
+        /// Transform::ChangedSince): a tile that has not moved since is not placed again.
+        Vec3 at{};
+        uint64_t seen = 0;
+        bool isRead = false;
+    };
+    /// The tile's place: a walk up its parents only when it or one of them has moved.
+    static Vec3 PlaceOf(Tile& tile, HexagonObject& hex);
+
+    std::vector<Tile> hexagons;
     /// The hexagon it is making for.
     Ref<HexagonObject> hexTarget;
 };
