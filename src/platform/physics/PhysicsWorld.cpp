@@ -14,6 +14,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CompoundClosest.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -276,7 +277,12 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     memo.algorithm = pair.m_algorithm;
     if (!CaptureCapsulesAgainstBox(o0, o1, contacts.captured)) {
         CaptureResult result(&w0, &w1, &contacts.captured);
-        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+        // Asked for points within a reach, the pair's compound algorithm only makes and frees an
+        // algorithm for each child pair in turn: the walk asks the same ones without it.
+        if (CanWalkCompounds(o0->getCollisionShape(), o1->getCollisionShape()))
+            CompoundClosestPoints(dispatcher, &w0, &w1, info, result);
+        else
+            pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     }
     memo.count = uint32_t(contacts.captured.size()) - memo.first;
     contacts.memos.push_back(memo);

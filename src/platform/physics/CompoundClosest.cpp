@@ -1,0 +1,116 @@
+#include "platform/physics/CompoundClosest.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <LinearMath/btAabbUtil2.h>
+
+namespace scramble {
+
+namespace {
+
+// The leaves whose contact algorithms, against one another, are Bullet's convex algorithm (or ours
+// for a capsule and a box), neither of which makes a manifold before it is first asked.
+bool PlainConvex(int type) {
+    return type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
+           type == CYLINDER_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+           type == CONVEX_HULL_SHAPE_PROXYTYPE;
+}
+
+bool LeavesPair(const btCollisionShape* leaf, const btCollisionShape* other) {
+    if (other->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(other);
+        if (compound->getDynamicAabbTree()) return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!LeavesPair(leaf, compound->getChildShape(i))) return false;
+        return true;
+    }
+    int a = leaf->getShapeType(), b = other->getShapeType();
+    return PlainConvex(a) && PlainConvex(b) && !(a == BOX_SHAPE_PROXYTYPE && b == BOX_SHAPE_PROXYTYPE) &&
+           !(a == SPHERE_SHAPE_PROXYTYPE && b == SPHERE_SHAPE_PROXYTYPE);
+}
+
+bool Walkable(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!a->isCompound()) return LeavesPair(a, b);
+    const auto* compound = static_cast<const btCompoundShape*>(a);
+    if (compound->getDynamicAabbTree()) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (!Walkable(compound->getChildShape(i), b)) return false;
+    return true;
+}
+
+void Walk(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+          const btDispatcherInfo& info, btManifoldResult& result);
+
+// btCompoundCollisionAlgorithm::processCollision of `compound` against `other` without a tree: its
+// leaf callback's ProcessChildShape for each child in order, in the branch of a closest-point query.
+void Children(btDispatcher& dispatcher, const btCollisionObjectWrapper* compound,
+              const btCollisionObjectWrapper* other, const btDispatcherInfo& info, btManifoldResult& result) {
+    const auto* shape = static_cast<const btCompoundShape*>(compound->getCollisionShape());
+    const btScalar reach = result.m_closestPointDistanceThreshold;
+    const btVector3 widen(reach, reach, reach);
+    for (int i = 0; i < shape->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = shape->getChildShape(i);
+        const btTransform& childTrans = shape->getChildTransform(i);
+        btTransform childWorld = compound->getWorldTransform() * childTrans;
+        btVector3 min0, max0, min1, max1;
+        child->getAabb(childWorld, min0, max0);
+        min0 -= widen;
+        max0 += widen;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
+        if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) continue;
+        btTransform preTransform = childTrans;
+        if (compound->m_preTransform) preTransform = preTransform * *compound->m_preTransform;
+        btCollisionObjectWrapper childWrap(compound, child, compound->getCollisionObject(), childWorld,
+                                           preTransform, -1, i);
+        // The result's side of the compound takes the child, and the child's index.
+        const btCollisionObjectWrapper* kept;
+        bool first = result.getBody0Internal() == compound->getCollisionObject();
+        if (first) {
+            kept = result.getBody0Wrap();
+            result.setBody0Wrap(&childWrap);
+            result.setShapeIdentifiersA(-1, i);
+        } else {
+            kept = result.getBody1Wrap();
+            result.setBody1Wrap(&childWrap);
+            result.setShapeIdentifiersB(-1, i);
+        }
+        // The child comes first, whichever side of the pair its compound is on.
+        Walk(dispatcher, &childWrap, other, info, result);
+        if (first)
+            result.setBody0Wrap(kept);
+        else
+            result.setBody1Wrap(kept);
+    }
+}
+
+// What the algorithm Bullet's dispatcher makes for (w0, w1) does with a closest-point query: a
+// compound (the first, when both are) walks its children; two leaves get their own algorithm, made
+// and freed around the one question as Bullet's compound algorithm does.
+void Walk(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+          const btDispatcherInfo& info, btManifoldResult& result) {
+    if (w0->getCollisionShape()->isCompound()) {
+        Children(dispatcher, w0, w1, info, result);
+    } else if (w1->getCollisionShape()->isCompound()) {
+        Children(dispatcher, w1, w0, info, result);
+    } else {
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(w0, w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        algorithm->processCollision(w0, w1, info, &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    }
+}
+
+}  // namespace
+
+bool CanWalkCompounds(const btCollisionShape* a, const btCollisionShape* b) {
+    return (a->isCompound() || b->isCompound()) && !gCompoundChildShapePairCallback && Walkable(a, b);
+}
+
+void CompoundClosestPoints(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
+                           const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+                           btManifoldResult& result) {
+    Walk(dispatcher, w0, w1, info, result);
+}
+
+}  // namespace scramble
