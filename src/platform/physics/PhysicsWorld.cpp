@@ -18,6 +18,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/StepWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -313,7 +314,7 @@ struct PhysicsWorld::Bullet {
     ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     DepthSolver depth;
     std::unique_ptr<CapsuleBoxAlgorithm::CreateFunc> capsuleBox;
@@ -740,7 +741,7 @@ void PhysicsWorld::SyncDriven(Rigidbody& b) {
     if ((rb.getInterpolationWorldTransform().getOrigin() - pose.getOrigin()).length2() > 1.0f)
         rb.setInterpolationWorldTransform(pose);
     rb.setWorldTransform(pose);
-    bt->world.updateSingleAabb(&rb);
+    bt->world.UpdateAabb(&rb);
 }
 
 void PhysicsWorld::SyncIn(float dt) {
@@ -771,7 +772,7 @@ void PhysicsWorld::SyncIn(float dt) {
                 rb.setWorldTransform(pose);
                 rb.setInterpolationWorldTransform(pose);
                 rb.activate(true);
-                bt->world.updateSingleAabb(&rb);
+                bt->world.UpdateAabb(&rb);
                 b->writtenPosition = p;
                 b->writtenRotation = q;
             }
@@ -803,7 +804,7 @@ void PhysicsWorld::SyncIn(float dt) {
         c->lastPosition = p;
         c->lastRotation = q;
         c->object->setWorldTransform(ToBt(q, p));
-        bt->world.updateSingleAabb(c->object.get());
+        bt->world.UpdateAabb(c->object.get());
     }
 }
 
