@@ -38,13 +38,15 @@ bool Walkable(const btCollisionShape* a, const btCollisionShape* b) {
     return true;
 }
 
-void Walk(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-          const btDispatcherInfo& info, btManifoldResult& result);
+void Walk(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
+          const btCollisionObjectWrapper* w1, const btDispatcherInfo& info, btManifoldResult& result,
+          btPersistentManifold* scratch);
 
 // btCompoundCollisionAlgorithm::processCollision of `compound` against `other` without a tree: its
 // leaf callback's ProcessChildShape for each child in order, in the branch of a closest-point query.
-void Children(btDispatcher& dispatcher, const btCollisionObjectWrapper* compound,
-              const btCollisionObjectWrapper* other, const btDispatcherInfo& info, btManifoldResult& result) {
+void Children(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* compound,
+              const btCollisionObjectWrapper* other, const btDispatcherInfo& info, btManifoldResult& result,
+              btPersistentManifold* scratch) {
     const auto* shape = static_cast<const btCompoundShape*>(compound->getCollisionShape());
     const btScalar reach = result.m_closestPointDistanceThreshold;
     const btVector3 widen(reach, reach, reach);
@@ -75,7 +77,7 @@ void Children(btDispatcher& dispatcher, const btCollisionObjectWrapper* compound
             result.setShapeIdentifiersB(-1, i);
         }
         // The child comes first, whichever side of the pair its compound is on.
-        Walk(dispatcher, &childWrap, other, info, result);
+        Walk(dispatcher, &childWrap, other, info, result, scratch);
         if (first)
             result.setBody0Wrap(kept);
         else
@@ -86,15 +88,21 @@ void Children(btDispatcher& dispatcher, const btCollisionObjectWrapper* compound
 // What the algorithm Bullet's dispatcher makes for (w0, w1) does with a closest-point query: a
 // compound (the first, when both are) walks its children; two leaves get their own algorithm, made
 // and freed around the one question as Bullet's compound algorithm does.
-void Walk(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-          const btDispatcherInfo& info, btManifoldResult& result) {
+void Walk(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
+          const btCollisionObjectWrapper* w1, const btDispatcherInfo& info, btManifoldResult& result,
+          btPersistentManifold* scratch) {
     if (w0->getCollisionShape()->isCompound()) {
-        Children(dispatcher, w0, w1, info, result);
+        Children(dispatcher, w0, w1, info, result, scratch);
     } else if (w1->getCollisionShape()->isCompound()) {
-        Children(dispatcher, w1, w0, info, result);
+        Children(dispatcher, w1, w0, info, result, scratch);
     } else {
+        btPersistentManifold* shared = nullptr;
+        if (scratch && scratch->getNumContacts() == 0) {
+            scratch->setBodies(w0->getCollisionObject(), w1->getCollisionObject());
+            shared = scratch;
+        }
         btCollisionAlgorithm* algorithm =
-            dispatcher.findAlgorithm(w0, w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            dispatcher.findAlgorithm(w0, w1, shared, BT_CLOSEST_POINT_ALGORITHMS);
         algorithm->processCollision(w0, w1, info, &result);
         algorithm->~btCollisionAlgorithm();
         dispatcher.freeCollisionAlgorithm(algorithm);
@@ -103,14 +111,24 @@ void Walk(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0, const bt
 
 }  // namespace
 
+void ManifoldThresholds(const btCollisionDispatcher& dispatcher, const btCollisionObject* a,
+                        const btCollisionObject* b, btScalar& breaking, btScalar& processing) {
+    breaking =
+        (dispatcher.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+            ? btMin(a->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                    b->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+            : gContactBreakingThreshold;
+    processing = btMin(a->getContactProcessingThreshold(), b->getContactProcessingThreshold());
+}
+
 bool CanWalkCompounds(const btCollisionShape* a, const btCollisionShape* b) {
     return (a->isCompound() || b->isCompound()) && !gCompoundChildShapePairCallback && Walkable(a, b);
 }
 
-void CompoundClosestPoints(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
+void CompoundClosestPoints(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
                            const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
-                           btManifoldResult& result) {
-    Walk(dispatcher, w0, w1, info, result);
+                           btManifoldResult& result, btPersistentManifold* scratch) {
+    Walk(dispatcher, w0, w1, info, result, scratch);
 }
 
 }  // namespace scramble

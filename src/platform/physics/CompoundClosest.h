@@ -15,6 +15,7 @@
 // The pair's own (persistent) compound algorithm is then never asked: that is the same only while
 // nothing it keeps matters, which CanWalkCompounds checks (see there).
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
@@ -29,11 +30,21 @@ namespace scramble {
 /// dispatcher's manifolds in another order when freed at another time.
 bool CanWalkCompounds(const btCollisionShape* a, const btCollisionShape* b);
 
+/// The thresholds Bullet's dispatcher gives a manifold it makes for two objects (getNewManifold).
+void ManifoldThresholds(const btCollisionDispatcher& dispatcher, const btCollisionObject* a,
+                        const btCollisionObject* b, btScalar& breaking, btScalar& processing);
+
 /// Bullet's compound algorithm's processCollision for the pair (w0, w1) in that order, with `result`
 /// asking for points within its closest-point threshold (which must be above 0).
+///
+/// `scratch`, when given, is an empty manifold with the thresholds ManifoldThresholds gives for the
+/// pair's two objects: each leaf algorithm is handed it (its bodies set to the leaf's order) instead
+/// of making one of its own, which Bullet would make with just those, use and free. That is the same
+/// only while the manifold stays empty, as it does for a result that never adds points to its
+/// manifold; a leaf finding the scratch not empty makes its own.
 /// [Limit: CanWalkCompounds(w0's shape, w1's shape)]
-void CompoundClosestPoints(btDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
+void CompoundClosestPoints(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
                            const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
-                           btManifoldResult& result);
+                           btManifoldResult& result, btPersistentManifold* scratch = nullptr);
 
 }  // namespace scramble

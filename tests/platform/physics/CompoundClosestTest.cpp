@@ -122,7 +122,7 @@ const PairCase kPairs[] = {
 
 class CompoundClosestTest : public ::testing::TestWithParam<PairCase> {};
 
-TEST_P(CompoundClosestTest, TheWalkHandsTheResultBulletsOwnCallsBitForBitAndLeavesNoManifold) {
+TEST_P(CompoundClosestTest, TheWalkHandsTheResultBulletsOwnCallsBitForBitWithItsOwnManifoldOrNone) {
     Scene scene;
     btCollisionObject& a = scene.*GetParam().first;
     btCollisionObject& b = scene.*GetParam().second;
@@ -130,6 +130,17 @@ TEST_P(CompoundClosestTest, TheWalkHandsTheResultBulletsOwnCallsBitForBitAndLeav
     btDispatcherInfo info;
     btCollisionObjectWrapper w0(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+    // The thresholds of the manifolds Bullet makes for the pair, for the walk's own.
+    btPersistentManifold* made = scene.dispatcher.getNewManifold(&a, &b);
+    btScalar breaking, processing;
+    ManifoldThresholds(scene.dispatcher, &a, &b, breaking, processing);
+    const btScalar bullets[2] = {made->getContactBreakingThreshold(), made->getContactProcessingThreshold()};
+    const btScalar ours[2] = {breaking, processing};
+    EXPECT_EQ(std::memcmp(ours, bullets, sizeof ours), 0);
+    scene.dispatcher.releaseManifold(made);
+    btPersistentManifold scratch;
+    scratch.setContactBreakingThreshold(breaking);
+    scratch.setContactProcessingThreshold(processing);
     // Bullet's algorithm lasts as the pair does, as it would in the world.
     btCollisionAlgorithm* bullet =
         scene.dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
@@ -137,12 +148,15 @@ TEST_P(CompoundClosestTest, TheWalkHandsTheResultBulletsOwnCallsBitForBitAndLeav
     size_t withPoints = 0;
     for (size_t i = 0; i < std::size(kPath); ++i) {
         scene.contestantObject.setWorldTransform(kPath[i]);
-        Recorder want(&w0, &w1), got(&w0, &w1);
+        Recorder want(&w0, &w1), got(&w0, &w1), gotShared(&w0, &w1);
         bullet->processCollision(&w0, &w1, info, &want);
         CompoundClosestPoints(scene.dispatcher, &w0, &w1, info, got);
-        ASSERT_EQ(got.calls.size(), want.calls.size()) << "step " << i;
-        for (size_t k = 0; k < want.calls.size(); ++k)
-            EXPECT_TRUE(got.calls[k] == want.calls[k]) << "step " << i;
+        CompoundClosestPoints(scene.dispatcher, &w0, &w1, info, gotShared, &scratch);
+        for (const Recorder* r : {&got, &gotShared}) {
+            ASSERT_EQ(r->calls.size(), want.calls.size()) << "step " << i;
+            for (size_t k = 0; k < want.calls.size(); ++k)
+                EXPECT_TRUE(r->calls[k] == want.calls[k]) << "step " << i;
+        }
         EXPECT_EQ(scene.dispatcher.getNumManifolds(), 0) << "step " << i;
         withPoints += want.calls.empty() ? 0 : 1;
     }
