@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include "platform/physics/CapsuleBoxAlgorithm.h"
+
 namespace scramble {
 
 namespace {
@@ -40,13 +42,13 @@ bool Walkable(const btCollisionShape* a, const btCollisionShape* b) {
 
 void Walk(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
           const btCollisionObjectWrapper* w1, const btDispatcherInfo& info, btManifoldResult& result,
-          btPersistentManifold* scratch);
+          btPersistentManifold* scratch, btScalar kept);
 
 // btCompoundCollisionAlgorithm::processCollision of `compound` against `other` without a tree: its
 // leaf callback's ProcessChildShape for each child in order, in the branch of a closest-point query.
 void Children(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* compound,
               const btCollisionObjectWrapper* other, const btDispatcherInfo& info, btManifoldResult& result,
-              btPersistentManifold* scratch) {
+              btPersistentManifold* scratch, btScalar kept) {
     const auto* shape = static_cast<const btCompoundShape*>(compound->getCollisionShape());
     const btScalar reach = result.m_closestPointDistanceThreshold;
     const btVector3 widen(reach, reach, reach);
@@ -65,23 +67,23 @@ void Children(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper*
         btCollisionObjectWrapper childWrap(compound, child, compound->getCollisionObject(), childWorld,
                                            preTransform, -1, i);
         // The result's side of the compound takes the child, and the child's index.
-        const btCollisionObjectWrapper* kept;
+        const btCollisionObjectWrapper* restore;
         bool first = result.getBody0Internal() == compound->getCollisionObject();
         if (first) {
-            kept = result.getBody0Wrap();
+            restore = result.getBody0Wrap();
             result.setBody0Wrap(&childWrap);
             result.setShapeIdentifiersA(-1, i);
         } else {
-            kept = result.getBody1Wrap();
+            restore = result.getBody1Wrap();
             result.setBody1Wrap(&childWrap);
             result.setShapeIdentifiersB(-1, i);
         }
         // The child comes first, whichever side of the pair its compound is on.
-        Walk(dispatcher, &childWrap, other, info, result, scratch);
+        Walk(dispatcher, &childWrap, other, info, result, scratch, kept);
         if (first)
-            result.setBody0Wrap(kept);
+            result.setBody0Wrap(restore);
         else
-            result.setBody1Wrap(kept);
+            result.setBody1Wrap(restore);
     }
 }
 
@@ -90,12 +92,13 @@ void Children(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper*
 // and freed around the one question as Bullet's compound algorithm does.
 void Walk(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
           const btCollisionObjectWrapper* w1, const btDispatcherInfo& info, btManifoldResult& result,
-          btPersistentManifold* scratch) {
+          btPersistentManifold* scratch, btScalar kept) {
     if (w0->getCollisionShape()->isCompound()) {
-        Children(dispatcher, w0, w1, info, result, scratch);
+        Children(dispatcher, w0, w1, info, result, scratch, kept);
     } else if (w1->getCollisionShape()->isCompound()) {
-        Children(dispatcher, w1, w0, info, result, scratch);
+        Children(dispatcher, w1, w0, info, result, scratch, kept);
     } else {
+        if (kept < BT_LARGE_FLOAT && CapsuleBoxBeyond(w0, w1, kept)) return;
         btPersistentManifold* shared = nullptr;
         if (scratch && scratch->getNumContacts() == 0) {
             scratch->setBodies(w0->getCollisionObject(), w1->getCollisionObject());
@@ -127,8 +130,8 @@ bool CanWalkCompounds(const btCollisionShape* a, const btCollisionShape* b) {
 
 void CompoundClosestPoints(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
                            const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
-                           btManifoldResult& result, btPersistentManifold* scratch) {
-    Walk(dispatcher, w0, w1, info, result, scratch);
+                           btManifoldResult& result, btPersistentManifold* scratch, btScalar kept) {
+    Walk(dispatcher, w0, w1, info, result, scratch, kept);
 }
 
 }  // namespace scramble

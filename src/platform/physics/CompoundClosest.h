@@ -42,9 +42,13 @@ void ManifoldThresholds(const btCollisionDispatcher& dispatcher, const btCollisi
 /// of making one of its own, which Bullet would make with just those, use and free. That is the same
 /// only while the manifold stays empty, as it does for a result that never adds points to its
 /// manifold; a leaf finding the scratch not empty makes its own.
+///
+/// `kept`: how far apart the result keeps points (it drops the ones beyond). A capsule and a box
+/// surely farther apart than that are not asked: every point GJK would give them is dropped.
 /// [Limit: CanWalkCompounds(w0's shape, w1's shape)]
 void CompoundClosestPoints(btCollisionDispatcher& dispatcher, const btCollisionObjectWrapper* w0,
                            const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
-                           btManifoldResult& result, btPersistentManifold* scratch = nullptr);
+                           btManifoldResult& result, btPersistentManifold* scratch = nullptr,
+                           btScalar kept = BT_LARGE_FLOAT);
 
 }  // namespace scramble

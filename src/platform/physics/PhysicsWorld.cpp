@@ -294,7 +294,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             if (memo.breaking == 0) ManifoldThresholds(dispatcher, o0, o1, memo.breaking, memo.processing);
             contacts.scratch.setContactBreakingThreshold(memo.breaking);
             contacts.scratch.setContactProcessingThreshold(memo.processing);
-            CompoundClosestPoints(dispatcher, &w0, &w1, info, result, &contacts.scratch);
+            CompoundClosestPoints(dispatcher, &w0, &w1, info, result, &contacts.scratch,
+                                  PhysicsWorld::kContactKeep);
         } else
             pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     }

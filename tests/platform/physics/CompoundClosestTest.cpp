@@ -80,7 +80,7 @@ struct Scene {
 
 // Where the contestant is taken, one step after another: onto the obstacle's box, across its top,
 // against its cylinder and its tipped post, sunk into the box, away, beside its rival and into it,
-// against the loose cylinder, and far off.
+// against the loose cylinder, far off, and beside the long side of the box, 0.15 and 0.05 off it.
 const btTransform kPath[] = {
     Pose({10, 1.03f, -4}),
     Pose({10, 1.0f, -4}),
@@ -100,7 +100,12 @@ const btTransform kPath[] = {
     Pose({-5.4f, 0.3f, 3}, {1, 0, 0}, 40),
     Pose({60, 0, 60}),
     Pose({10, 1.03f, -4}),
+    Pose({10.625f, 0, -2.9175f}),
+    Pose({10.575f, 0, -3.0041f}),
 };
+
+// As far as the contestants' captured results keep points.
+constexpr btScalar kKept = 0.1f;
 
 struct PairCase {
     const char* name;
@@ -145,24 +150,41 @@ TEST_P(CompoundClosestTest, TheWalkHandsTheResultBulletsOwnCallsBitForBitWithIts
     btCollisionAlgorithm* bullet =
         scene.dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     ASSERT_NE(bullet, nullptr);
-    size_t withPoints = 0;
+    size_t withPoints = 0, dropped = 0, skipped = 0;
     for (size_t i = 0; i < std::size(kPath); ++i) {
         scene.contestantObject.setWorldTransform(kPath[i]);
-        Recorder want(&w0, &w1), got(&w0, &w1), gotShared(&w0, &w1);
+        Recorder want(&w0, &w1), got(&w0, &w1), gotShared(&w0, &w1), gotKept(&w0, &w1);
         bullet->processCollision(&w0, &w1, info, &want);
         CompoundClosestPoints(scene.dispatcher, &w0, &w1, info, got);
         CompoundClosestPoints(scene.dispatcher, &w0, &w1, info, gotShared, &scratch);
+        CompoundClosestPoints(scene.dispatcher, &w0, &w1, info, gotKept, &scratch, kKept);
         for (const Recorder* r : {&got, &gotShared}) {
             ASSERT_EQ(r->calls.size(), want.calls.size()) << "step " << i;
             for (size_t k = 0; k < want.calls.size(); ++k)
                 EXPECT_TRUE(r->calls[k] == want.calls[k]) << "step " << i;
         }
+        // Told what a result keeps, the walk may leave out points beyond it, and only those.
+        std::vector<Call> wantKept, gotKeptCalls;
+        for (const Call& c : want.calls)
+            if (c.numbers[6] <= kKept) wantKept.push_back(c);
+        for (const Call& c : gotKept.calls)
+            if (c.numbers[6] <= kKept) gotKeptCalls.push_back(c);
+        ASSERT_EQ(gotKeptCalls.size(), wantKept.size()) << "step " << i;
+        for (size_t k = 0; k < wantKept.size(); ++k)
+            EXPECT_TRUE(gotKeptCalls[k] == wantKept[k]) << "step " << i;
+        dropped += want.calls.size() - wantKept.size();
+        skipped += want.calls.size() - gotKept.calls.size();
         EXPECT_EQ(scene.dispatcher.getNumManifolds(), 0) << "step " << i;
         withPoints += want.calls.empty() ? 0 : 1;
     }
     bullet->~btCollisionAlgorithm();
     scene.dispatcher.freeCollisionAlgorithm(bullet);
     EXPECT_GE(withPoints, GetParam().meets);
+    // Beside the box, 0.15 off it, Bullet gives a point the result drops; the walk does not ask.
+    if (GetParam().first == &Scene::obstacleObject || GetParam().second == &Scene::obstacleObject) {
+        EXPECT_GE(dropped, 1u);
+        EXPECT_EQ(skipped, dropped);
+    }
     if (GetParam().meets == 0) {
         EXPECT_EQ(withPoints, 0u);
     }
