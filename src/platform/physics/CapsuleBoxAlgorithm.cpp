@@ -175,8 +175,8 @@ CapsuleBoxAlgorithm::Question CapsuleBoxAlgorithm::Ask(const btCollisionObjectWr
     return q;
 }
 
-bool CapsuleBoxAlgorithm::FarApart(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                                   btScalar reach) const {
+bool CapsuleBoxBeyond(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                      btScalar reach) {
     bool capsuleFirst = w0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
     const btCollisionObjectWrapper* c = capsuleFirst ? w0 : w1;
     const btCollisionObjectWrapper* b = capsuleFirst ? w1 : w0;
@@ -201,8 +201,8 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
         // GJK reports points up to the manifold's breaking threshold plus the reach asked for;
         // every result drops the ones beyond that.
         if (same ||
-            FarApart(w0, w1,
-                     manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold)) {
+            CapsuleBoxBeyond(
+                w0, w1, manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold)) {
             out->setPersistentManifold(manifold);
             if (same) {
                 for (int i = 0; i < kept; ++i)

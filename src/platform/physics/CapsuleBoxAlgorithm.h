@@ -35,6 +35,11 @@ bool CapsuleBoxClosest(const btCapsuleShape& capsule, const btTransform& capsule
                        const btTransform& boxPose, btVector3& normalOnBox, btVector3& pointOnBox,
                        btScalar& distance);
 
+/// Whether the two are a capsule and a box (in either order) surely farther apart than `reach`:
+/// their gap bound exceeds it by more than GJK's distance can fall short in rounding, so any point
+/// GJK reports for them lies beyond `reach`.
+bool CapsuleBoxBeyond(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar reach);
+
 class CapsuleBoxAlgorithm : public btConvexConvexAlgorithm {
 public:
     CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
@@ -84,8 +89,6 @@ private:
 
     static Question Ask(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                         const btManifoldResult& out);
-    bool FarApart(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                  btScalar reach) const;
 
     bool ownManifold;
     bool keepable;

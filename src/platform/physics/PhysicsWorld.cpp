@@ -14,9 +14,11 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CompoundClosest.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/StepWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -115,6 +117,9 @@ struct PairMemo {
     const btCollisionShape* shape1;
     btScalar pose[24];
     uint32_t first, count;
+    // The thresholds of the manifolds Bullet would make for the pair's leaves (0 until known);
+    // they depend on the two shapes only, which stay while the pair lasts.
+    btScalar breaking, processing;
 };
 
 struct ContactDispatcher : btCollisionDispatcher {
@@ -128,6 +133,9 @@ struct ContactDispatcher : btCollisionDispatcher {
     std::vector<CapturedPoint> lastCaptured;
     std::vector<PairMemo> memos, lastMemos;
     std::vector<int32_t> table;  // open addressing over lastMemos; -1 is empty
+    // Handed to the leaves of compound walks in place of the manifolds they would make: captured
+    // results never add points to a manifold, so it stays empty as theirs would.
+    btPersistentManifold scratch;
 
     static size_t Hash(const btCollisionObject* o0, const btCollisionObject* o1) {
         auto h = uint64_t(reinterpret_cast<uintptr_t>(o0)) * 0x9E3779B97F4A7C15ull ^
@@ -253,14 +261,18 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     }
     if (!dispatcher.needsCollision(o0, o1)) return;
     auto& contacts = static_cast<ContactDispatcher&>(dispatcher);
-    PairMemo memo{o0, o1, pair.m_algorithm, o0->getCollisionShape(), o1->getCollisionShape(), {}, 0, 0};
+    PairMemo memo{o0, o1, pair.m_algorithm, o0->getCollisionShape(), o1->getCollisionShape(), {}, 0, 0, 0, 0};
     CopyPose(o0->getWorldTransform(), memo.pose);
     CopyPose(o1->getWorldTransform(), memo.pose + 12);
     memo.first = uint32_t(contacts.captured.size());
-    if (pair.m_algorithm) {
-        const PairMemo* last = contacts.Last(o0, o1);
-        if (last && last->algorithm == memo.algorithm && last->shape0 == memo.shape0 &&
-            last->shape1 == memo.shape1 && std::memcmp(last->pose, memo.pose, sizeof memo.pose) == 0) {
+    const PairMemo* last = pair.m_algorithm ? contacts.Last(o0, o1) : nullptr;
+    if (!last || last->algorithm != memo.algorithm || last->shape0 != memo.shape0 ||
+        last->shape1 != memo.shape1)
+        last = nullptr;  // the pair is new
+    if (last) {
+        memo.breaking = last->breaking;
+        memo.processing = last->processing;
+        if (std::memcmp(last->pose, memo.pose, sizeof memo.pose) == 0) {
             contacts.captured.insert(contacts.captured.end(), contacts.lastCaptured.begin() + last->first,
                                      contacts.lastCaptured.begin() + last->first + last->count);
             memo.count = last->count;
@@ -276,7 +288,16 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     memo.algorithm = pair.m_algorithm;
     if (!CaptureCapsulesAgainstBox(o0, o1, contacts.captured)) {
         CaptureResult result(&w0, &w1, &contacts.captured);
-        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+        // Asked for points within a reach, the pair's compound algorithm only makes and frees an
+        // algorithm for each child pair in turn: the walk asks the same ones without it.
+        if (CanWalkCompounds(o0->getCollisionShape(), o1->getCollisionShape())) {
+            if (memo.breaking == 0) ManifoldThresholds(dispatcher, o0, o1, memo.breaking, memo.processing);
+            contacts.scratch.setContactBreakingThreshold(memo.breaking);
+            contacts.scratch.setContactProcessingThreshold(memo.processing);
+            CompoundClosestPoints(dispatcher, &w0, &w1, info, result, &contacts.scratch,
+                                  PhysicsWorld::kContactKeep);
+        } else
+            pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     }
     memo.count = uint32_t(contacts.captured.size()) - memo.first;
     contacts.memos.push_back(memo);
@@ -307,7 +328,7 @@ struct PhysicsWorld::Bullet {
     ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     DepthSolver depth;
     std::unique_ptr<CapsuleBoxAlgorithm::CreateFunc> capsuleBox;
@@ -734,7 +755,7 @@ void PhysicsWorld::SyncDriven(Rigidbody& b) {
     if ((rb.getInterpolationWorldTransform().getOrigin() - pose.getOrigin()).length2() > 1.0f)
         rb.setInterpolationWorldTransform(pose);
     rb.setWorldTransform(pose);
-    bt->world.updateSingleAabb(&rb);
+    bt->world.UpdateAabb(&rb);
 }
 
 void PhysicsWorld::SyncIn(float dt) {
@@ -765,7 +786,7 @@ void PhysicsWorld::SyncIn(float dt) {
                 rb.setWorldTransform(pose);
                 rb.setInterpolationWorldTransform(pose);
                 rb.activate(true);
-                bt->world.updateSingleAabb(&rb);
+                bt->world.UpdateAabb(&rb);
                 b->writtenPosition = p;
                 b->writtenRotation = q;
             }
@@ -797,7 +818,7 @@ void PhysicsWorld::SyncIn(float dt) {
         c->lastPosition = p;
         c->lastRotation = q;
         c->object->setWorldTransform(ToBt(q, p));
-        bt->world.updateSingleAabb(c->object.get());
+        bt->world.UpdateAabb(c->object.get());
     }
 }
 
