@@ -95,6 +95,15 @@ public:
         const int n = path ? int(path->tipToeObjectList.size()) : 0;
         const int head = path ? path->TrailHead(CourseForward(stage)) : -1;
         NavAgent& agent = *bot.navMeshAgent;
+        if (agent.PathPending() && !agent.IsOnNavMesh()) {
+            // Held where its agent finds no way at all: pressed onto a tile's rim beyond the walkable
+            // surface. No point of the trail brings it back, so it takes its chance on foot, as the
+            // bots the edge of the field hands to the trail do once they are there.
+            bot.canCancelNavMesh = true;
+            agent.SetEnabled(false);
+            bot.UpdateMove();
+            return;
+        }
         if (head >= 0 && bot.tiptoeIndex < n) {
             // The head, again or newly moved on: a fresh point of it.
             bot.tiptoeIndex = head;

@@ -136,5 +136,27 @@ TEST_F(BotStallTest, OnGuessingFloorAStuckBotTakesAFreshPointOfTheNewestTile) {
     EXPECT_GE(engine->GetTime().time - began, EnemyObject::kStallSeconds - 0.1);
 }
 
+// A bot pressed onto a tile's rim, beyond the walkable surface, finds no way back to any point of the
+// trail: rather than stand there for good, it takes its chance on foot.
+TEST_F(BotStallTest, OnGuessingFloorABotHeldOffTheWalkableSurfaceSetsOffOnFoot) {
+    EnemyObject& bot = Prepare(Hold::OffSurface, "Guessing Floor");
+    CreateTrail({kDestination});
+    bot.canCancelNavMesh = false;
+    bot.HeadFor(kDestination);
+    const Vec3 held = bot.GetTransform().Position();
+    const double began = engine->GetTime().time;
+
+    while (bot.navMeshAgent->IsEnabled() && engine->GetTime().time - began < EnemyObject::kStallSeconds + 3)
+        Frame();
+
+    EXPECT_FALSE(bot.navMeshAgent->IsEnabled()) << "back to input steering";
+    EXPECT_GE(engine->GetTime().time - began, EnemyObject::kStallSeconds - 0.1);
+    EXPECT_LT(Flat(bot.GetTransform().Position(), held), 0.1f) << "held until then";
+    EXPECT_TRUE(bot.canCancelNavMesh);
+    EXPECT_EQ(bot.verticalInput, 1) << "steering drawn as for a run forward";
+    Simulate(0.5);
+    EXPECT_GT(Flat(bot.GetTransform().Position(), held), 0.5f) << "walking, no longer held";
+}
+
 }  // namespace
 }  // namespace scramble::testing
