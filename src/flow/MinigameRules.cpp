@@ -75,7 +75,16 @@ public:
     Plan AutopilotPlan() const override { return Plan::HexFloor; }
 };
 
-/// The hidden path: bots follow the trail of tiles others have found, the newest first.
+/// The course's forward on the floor, along its "CamyTest" node (+z without one): the way the bots run.
+Vec3 CourseForward(StageObject& stage) {
+    const Transform* axis = stage.GetTransform().Find("CamyTest");
+    Vec3 forward = axis ? axis->Forward() : Vec3::Forward();
+    forward.y = 0;
+    return forward.Length() > 0.5f ? forward.Normalized() : Vec3::Forward();
+}
+
+/// The hidden path: bots follow the trail of tiles others have found, to its head (TipToeAdd::TrailHead):
+/// the tile furthest along the course, the newest of its row.
 class HiddenPath : public MinigameRules {
 public:
     /// Tiles are large and the trail moves on: a wider arrival than on any other stage.
@@ -84,15 +93,23 @@ public:
     void Arrive(EnemyObject& bot, StageObject& stage, float deltaTime) const override {
         TipToeAdd* path = stage.Object().GetScene().FindObjectOfType<TipToeAdd>();
         const int n = path ? int(path->tipToeObjectList.size()) : 0;
-        if (n > 0 && bot.tiptoeIndex < n - 1) {
-            // Newer tiles have been found since: skip straight to the newest.
-            bot.tiptoeIndex = n - 1;
-            bot.navMeshAgent->SetDestination(path->GetRandomPosition(n - 1));
-        } else if (n > 0 && bot.tiptoeIndex == n - 1) {
-            // Still the newest: wander about it until someone finds the next one.
-            bot.navMeshAgent->SetDestination(path->GetRandomPosition(bot.tiptoeIndex));
+        const int head = path ? path->TrailHead(CourseForward(stage)) : -1;
+        NavAgent& agent = *bot.navMeshAgent;
+        if (agent.PathPending() && !agent.IsOnNavMesh()) {
+            // Held where its agent finds no way at all: pressed onto a tile's rim beyond the walkable
+            // surface. No point of the trail brings it back, so it takes its chance on foot, as the
+            // bots the edge of the field hands to the trail do once they are there.
+            bot.canCancelNavMesh = true;
+            agent.SetEnabled(false);
+            bot.UpdateMove();
+            return;
+        }
+        if (head >= 0 && bot.tiptoeIndex < n) {
+            // The head, again or newly moved on: a fresh point of it.
+            bot.tiptoeIndex = head;
+            agent.SetDestination(path->GetRandomPosition(head));
         } else {
-            bot.navMeshAgent->SetEnabled(false);
+            agent.SetEnabled(false);
             bot.horizontalInput = 0;
             bot.verticalInput = 0;
             bot.MoveWithZeroInput(deltaTime);
@@ -102,13 +119,12 @@ public:
     void SendFromTrigger(EnemyObject& bot, StageObject& stage, bool) const override {
         bot.tiptoeIndex = 0;
         TipToeAdd* path = stage.Object().GetScene().FindObjectOfType<TipToeAdd>();
-        const int n = path ? int(path->tipToeObjectList.size()) : 0;
-        if (n == 0) return;
-        TipToeObject* newest = path->tipToeObjectList[size_t(n - 1)].Get();
-        if (!newest) return;
-        bot.tiptoeIndex = n - 1;
+        const int head = path ? path->TrailHead(CourseForward(stage)) : -1;
+        if (head < 0) return;
+        bot.tiptoeIndex = head;
         bot.canCancelNavMesh = true;
-        bot.HeadFor(Contestants::RandomPointOf(newest->GetTransform(), NavMeshActiveTrigger::kAreaFraction));
+        const TipToeObject* tile = path->tipToeObjectList[size_t(head)].Get();
+        bot.HeadFor(Contestants::RandomPointOf(tile->GetTransform(), NavMeshActiveTrigger::kAreaFraction));
     }
 
     bool IsFloorGame() const override { return true; }

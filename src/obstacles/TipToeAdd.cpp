@@ -1,6 +1,7 @@
 #include "obstacles/TipToeAdd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bots/EnemyObject.h"
 #include "obstacles/Contestants.h"
@@ -40,6 +41,25 @@ void TipToeAdd::AddTipToe(TipToeObject& tile) {
     }
     if (NavSourceMarker* walkable = tile.marker.Get()) walkable->Object().SetActive(true);
     tipToeObjectList.emplace_back(&tile);
+}
+
+int TipToeAdd::TrailHead(const Vec3& forward) const {
+    int head = -1;
+    float headAlong = 0;
+    for (int i = 0; i < int(tipToeObjectList.size()); ++i) {
+        const TipToeObject* tile = tipToeObjectList[size_t(i)].Get();
+        if (!tile) continue;
+        const Transform& placement = tile->GetTransform();
+        const float along = Dot(placement.Position(), forward);
+        const Vec3 scale = placement.LossyScale();
+        // Later finds of the same row take over, so that the bots follow a row that turns aside.
+        const float halfTile = 0.5f * std::min(std::abs(scale.x), std::abs(scale.z));
+        if (head < 0 || along >= headAlong - halfTile) {
+            head = i;
+            headAlong = std::max(along, headAlong);
+        }
+    }
+    return head;
 }
 
 Vec3 TipToeAdd::GetRandomPosition(int index) {

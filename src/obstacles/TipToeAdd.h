@@ -23,6 +23,12 @@ public:
     /// A solid tile was stepped on: records it the first time, and sends every bot to it when it is
     /// the first tile found, or to the goal when it borders the goal.
     void AddTipToe(TipToeObject& tile);
+    /// The head of the trail: the index of the found tile furthest along `forward` (a floor direction,
+    /// the course's), and of the tiles in that row (within half a tile of it) the newest; -1 for an
+    /// empty list. Tiles are not found in trail order: a bot squeezed out of the crowd onto a tile
+    /// of a row passed long ago makes that tile the newest, and a trail that followed it would lead
+    /// the whole field back to a dead end whose unfound neighbours all give way.
+    int TrailHead(const Vec3& forward) const;
     /// A random point of the tile at `index` (within a third of its size from its centre); the world
     /// origin for an empty list. [Limit: 0 <= index < count; the origin otherwise]
     Vec3 GetRandomPosition(int index);

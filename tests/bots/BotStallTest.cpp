@@ -3,8 +3,6 @@
 // so it hands steering back to its inputs when it may, and otherwise takes the stage's next
 // destination or plans its way again.
 #include "BotTestContext.h"
-#include "obstacles/TipToeAdd.h"
-#include "obstacles/TipToeObject.h"
 #include "support/CaseName.h"
 
 namespace scramble::testing {
@@ -124,11 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, BotStallNoCancelTest,
 // to its point takes a fresh point of the same tile, as when it arrives.
 TEST_F(BotStallTest, OnGuessingFloorAStuckBotTakesAFreshPointOfTheNewestTile) {
     EnemyObject& bot = Prepare(Hold::Crowd, "Guessing Floor");
-    SceneObject& pathObject = CreateArea("Path", {0, 0, 0}, {1, 1, 1});
-    auto& path = pathObject.AddComponent<TipToeAdd>();
-    SceneObject& tileObject = CreateArea("Tile", kDestination, {3, 1, 3});
-    auto& tile = tileObject.AddComponent<TipToeObject>();
-    path.tipToeObjectList.emplace_back(&tile);
+    CreateTrail({kDestination});
     bot.canCancelNavMesh = false;
     bot.tiptoeIndex = 0;
     // The crowd's bot stands on the point itself, so this bot cannot come within the arrival distance.
@@ -140,10 +134,31 @@ TEST_F(BotStallTest, OnGuessingFloorAStuckBotTakesAFreshPointOfTheNewestTile) {
         Frame();
 
     EXPECT_NE(bot.navMeshAgent->Destination(), kDestination) << "a fresh point of the tile";
-    EXPECT_LE(std::abs(bot.navMeshAgent->Destination().x - kDestination.x), 1.0f);
-    EXPECT_LE(std::abs(bot.navMeshAgent->Destination().z - kDestination.z), 1.0f);
+    EXPECT_TRUE(OnTile(bot.navMeshAgent->Destination(), kDestination, 1.0f / 3));
     EXPECT_TRUE(bot.navMeshAgent->IsEnabled());
     EXPECT_GE(engine->GetTime().time - began, EnemyObject::kStallSeconds - 0.1);
+}
+
+// A bot pressed onto a tile's rim, beyond the walkable surface, finds no way back to any point of the
+// trail: rather than stand there for good, it takes its chance on foot.
+TEST_F(BotStallTest, OnGuessingFloorABotHeldOffTheWalkableSurfaceSetsOffOnFoot) {
+    EnemyObject& bot = Prepare(Hold::OffSurface, "Guessing Floor");
+    CreateTrail({kDestination});
+    bot.canCancelNavMesh = false;
+    bot.HeadFor(kDestination);
+    const Vec3 held = bot.GetTransform().Position();
+    const double began = engine->GetTime().time;
+
+    while (bot.navMeshAgent->IsEnabled() && engine->GetTime().time - began < EnemyObject::kStallSeconds + 3)
+        Frame();
+
+    EXPECT_FALSE(bot.navMeshAgent->IsEnabled()) << "back to input steering";
+    EXPECT_GE(engine->GetTime().time - began, EnemyObject::kStallSeconds - 0.1);
+    EXPECT_LT(Flat(bot.GetTransform().Position(), held), 0.1f) << "held until then";
+    EXPECT_TRUE(bot.canCancelNavMesh);
+    EXPECT_EQ(bot.verticalInput, 1) << "steering drawn as for a run forward";
+    Simulate(0.5);
+    EXPECT_GT(Flat(bot.GetTransform().Position(), held), 0.5f) << "walking, no longer held";
 }
 
 }  // namespace

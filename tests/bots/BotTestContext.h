@@ -4,11 +4,15 @@
 // surface. The stage manager is a bare stand-in whose hasStarted the test sets, so that a test reads
 // as "before the start" and "after the start". Everything else is the real platform: physics, the
 // character mover and controller, the Recast mesh and Detour agents.
+#include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "bots/EnemyManager.h"
 #include "bots/EnemyObject.h"
 #include "flow/StageManager.h"
+#include "obstacles/TipToeAdd.h"
+#include "obstacles/TipToeObject.h"
 #include "platform/anim/Animator.h"
 #include "platform/mesh/MeshHolder.h"
 #include "platform/mover/CharacterMover.h"
@@ -101,6 +105,18 @@ protected:
         return area;
     }
     SceneObject& Stage() { return stages->currentStageObject->Object(); }
+    /// A hidden-path trail whose tiles (3 x 3 areas, centres `found`) were found in the order given.
+    TipToeAdd& CreateTrail(std::initializer_list<Vec3> found) {
+        auto& path = CreateArea("Path", {0, 0, 0}, {1, 1, 1}).AddComponent<TipToeAdd>();
+        for (const Vec3& centre : found)
+            path.tipToeObjectList.emplace_back(
+                &CreateArea("Tile", centre, {3, 1, 3}).AddComponent<TipToeObject>());
+        return path;
+    }
+    /// Whether `point` lies within `fraction` of a 3 x 3 tile's size of its centre `tile`.
+    static bool OnTile(const Vec3& point, const Vec3& tile, float fraction) {
+        return std::abs(point.x - tile.x) <= 3 * fraction && std::abs(point.z - tile.z) <= 3 * fraction;
+    }
 
     /// A bot of the shipped template, placed for a stage as the roster places it, feet at `feet`,
     /// with a costume body that carries an animation controller.

@@ -109,6 +109,23 @@ TEST_F(BotTriggersTest, OnGuessingFloorWithAnEmptyTrailANavigationTriggerOnlyRes
     EXPECT_EQ(bot.position, Vec3::Zero());
 }
 
+TEST_F(BotTriggersTest, OnGuessingFloorANavigationTriggerSendsTheBotToTheTrailsHead) {
+    CreateStage("Guessing Floor");
+    constexpr Vec3 kHead{0, 0, 10};
+    CreateTrail({{0, 0, 4}, kHead, {4, 0, 4}});  // the last one found late, behind the head
+    auto& trigger = CreateVolume("Edge", {0, 1, -10}, {3, 2, 3}).AddComponent<NavMeshActiveTrigger>();
+    EnemyObject& bot = CreateBot({0, 0, 0});
+    bot.canCancelNavMesh = false;
+    Frames(5);
+
+    trigger.Send(bot);
+
+    EXPECT_EQ(bot.tiptoeIndex, 1);
+    EXPECT_TRUE(bot.canCancelNavMesh);
+    EXPECT_TRUE(bot.navMeshAgent->IsEnabled());
+    EXPECT_TRUE(OnTile(bot.navMeshAgent->Destination(), kHead, NavMeshActiveTrigger::kAreaFraction));
+}
+
 TEST_F(BotTriggersTest, OnAMatchFloorANavigationTriggerKeepsTheBotUnderNavigation) {
     CreateStage("Shape Sharp");
     auto& trigger = CreateVolume("Edge", {0, 1, 20}, {3, 2, 3}).AddComponent<NavMeshActiveTrigger>();

@@ -293,6 +293,33 @@ TEST_F(EnemyObjectTest, OnGuessingFloorAnArrivedBotHeadsForTheNewestTileOrStopsW
     (void)path;
 }
 
+// Tiles are not found in trail order: one found late in a row passed long ago does not pull the
+// field back to it, while a later find in the head's own row (the trail turning aside) leads on.
+TEST_F(EnemyObjectTest, OnGuessingFloorAnArrivedBotHeadsForTheTrailsHeadNotATileFoundLateBehindIt) {
+    CreateStage("Guessing Floor");
+    constexpr Vec3 kRowOne{0, 0, 4}, kHead{0, 0, 10}, kBehind{4, 0, 4}, kAside{4, 0, 10};
+    TipToeAdd& path = CreateTrail({kRowOne, kHead, kBehind});
+    EnemyObject& bot = CreateBot({0, 0, 0});
+    bot.canCancelNavMesh = false;
+    bot.timer = 100;
+    stages->hasStarted = true;
+    Frames(5);
+    auto arrive = [&] {
+        bot.HeadFor(bot.GetTransform().Position());
+        Frame();
+        return bot.navMeshAgent->Destination();
+    };
+
+    EXPECT_TRUE(OnTile(arrive(), kHead, 1.0f / 3)) << "the tile furthest along, not the newest";
+    EXPECT_EQ(bot.tiptoeIndex, 1);
+    EXPECT_TRUE(OnTile(arrive(), kHead, 1.0f / 3)) << "and again while it stays the head";
+
+    path.tipToeObjectList.emplace_back(&CreateArea("Tile", kAside, {3, 1, 3}).AddComponent<TipToeObject>());
+    EXPECT_TRUE(OnTile(arrive(), kAside, 1.0f / 3)) << "the newest of the head's row";
+    EXPECT_EQ(bot.tiptoeIndex, 3);
+    EXPECT_TRUE(bot.navMeshAgent->IsEnabled());
+}
+
 TEST_F(EnemyObjectTest, OnAMatchFloorAnArrivedBotStandsWhileTheFloorShowsAndPicksATileOtherwise) {
     StageObject& stage = CreateStage("Match Image");
     auto& floor = stage.Object().AddComponent<MatchLevelObject>();

@@ -86,12 +86,15 @@ json PlayRound(const StageRound& row, const std::string& player, uint64_t seed, 
     return round;
 }
 
-class FairRounds : public ::testing::TestWithParam<StageRound> {
+/// Rounds played through the front end, quietly, with their data and reports in a temp folder.
+class HeadlessRounds : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetEcho(false); }
     void TearDown() override { Log::SetEcho(true); }
     TempDir temp;
 };
+
+class FairRounds : public HeadlessRounds, public ::testing::WithParamInterface<StageRound> {};
 
 std::string RowName(const StageRound& row) {
     return row.file + "_Round" + std::to_string(row.round);
@@ -128,6 +131,38 @@ TEST_P(FairRounds, NothingIsDecidedEarlyStandingStillDoesNotWinAndNobodyIsLost) 
 INSTANTIATE_TEST_SUITE_P(Catalogue, FairRounds, ::testing::ValuesIn(Catalogue()),
                          [](const ::testing::TestParamInfo<StageRound>& info) {
                              return RowName(info.param);
+                         });
+
+// Seeds in which the hidden path's tiles were found out of trail order: one found late in a row
+// passed long ago became the newest, every bot went back to it, and the round ran for minutes.
+struct JammedSeed {
+    int round;
+    uint64_t seed;
+};
+
+class HiddenPathRounds : public HeadlessRounds, public ::testing::WithParamInterface<JammedSeed> {};
+
+TEST_P(HiddenPathRounds, BotsReachTheGoalWithinTheTimerWhenTilesAreFoundOutOfTrailOrder) {
+    const JammedSeed& row = GetParam();
+    const StageRound stage{"Guessing Floor", "GuessingFloor", row.round, false};
+    double timer = 0;
+    json file = json::parse(std::ifstream(GameApp::DefaultAssetsDir() / "Stages" / (stage.file + ".json")));
+    for (const json& c : file["components"])
+        if (c.value("type", "") == "StageObject") timer = c.value("stageTimer", 0.0);
+    ASSERT_GT(timer, 0);
+
+    json round = PlayRound(stage, "idle", row.seed, temp.Path());
+    ASSERT_FALSE(round.is_null());
+
+    EXPECT_EQ(round["qualified"], round["quota"]);
+    EXPECT_LT(round["seconds"].get<double>(), timer) << round.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(GuessingFloor, HiddenPathRounds,
+                         ::testing::Values(JammedSeed{2, 24}, JammedSeed{2, 58}),
+                         [](const ::testing::TestParamInfo<JammedSeed>& info) {
+                             return "Round" + std::to_string(info.param.round) + "Seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 }  // namespace
