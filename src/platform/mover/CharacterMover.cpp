@@ -792,8 +792,8 @@ Verdict SweepRounded(const Rounded& caster, const Rounded& other, const btVector
     if (nearest2 > (reach - kSure) * (reach - kSure)) return Verdict::Unsure;  // a graze
     // The first moment the point -t travel comes within reach of the segment lo-hi, and a thousandth
     // more: Bullet's sweep stops where its estimate of the gap falls to a thousandth, and a crowd of
-    // contestants kept that much further apart jams less (one Guessing Floor field in 240 stuck
-    // beyond its timer, against eight when they met exactly).
+    // contestants keeps the spacing it had with Bullet's hits (met exactly, the fields of Guessing
+    // Floor packed tighter and jammed more often).
     const btScalar length = la + lb;
     btScalar t;
     if (!CapsuleHit(origin, back, lo, hi, reach + kStopShort, t)) return Verdict::Unsure;
