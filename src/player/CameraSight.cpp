@@ -1,14 +1,11 @@
 #include "player/CameraSight.h"
 
-#include <algorithm>
-
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <btBulletCollisionCommon.h>
 
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereProbe.h"
 #include "platform/scene/Transform.h"
 
 namespace scramble {
@@ -30,8 +27,7 @@ const Collider* SoleCollider(const btCollisionObject* o) {
 // contestants, whose capsule holds the avatar's chest and head every frame, and triggers) are
 // passed over before their narrow phase, and the rest once the answer is known: the narrow phase
 // of one pair never depends on another's, so the answer is the one the full list would give.
-struct CourseOverlap : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* probe = nullptr;
+struct CourseOverlap : SphereProbe {
     bool found = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -44,7 +40,6 @@ struct CourseOverlap : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
-        // Against a compound body Bullet reports the body first and the probe second.
         bool probeFirst = w0->getCollisionObject() == probe;
         const Collider* c = probeFirst ? PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1)
                                        : PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
@@ -55,14 +50,8 @@ struct CourseOverlap : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool CameraSight::InCourseGeometry(PhysicsWorld& world, const Vec3& point, float radius) {
-    world.Sync();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(point)));
     CourseOverlap overlap;
-    overlap.probe = &probe;
-    world.BulletWorld().contactTest(&probe, overlap);
+    overlap.Test(world, point, radius);
     return overlap.found;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereProbe.h"
 #include "platform/physics/StepWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -1025,9 +1026,8 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
 // ---- queries ----
 
 namespace {
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+struct OverlapCallback : SphereProbe {
     std::vector<Collider*>* out;
-    const btCollisionObject* probe = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
@@ -1035,8 +1035,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
-        // Against a compound body (every Rigidbody) Bullet reports the body first and the probe
-        // second: the other side is whichever is not the probe.
         bool probeFirst = w0->getCollisionObject() == probe;
         Collider* c = probeFirst ? PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1)
                                  : PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
@@ -1083,17 +1081,22 @@ struct CourseSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 };
 }  // namespace
 
+void SphereProbe::Test(PhysicsWorld& world, const Vec3& centre, float radius) {
+    world.Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject object;
+    object.setCollisionShape(&sphere);
+    object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    probe = &object;
+    world.BulletWorld().contactTest(&object, *this);
+    probe = nullptr;
+}
+
 void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out) {
     out.clear();
-    Sync();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
     OverlapCallback cb;
     cb.out = &out;
-    cb.probe = &probe;
-    bt->world.contactTest(&probe, cb);
+    cb.Test(*this, centre, radius);
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Id() < b->Id(); });
 }
 
