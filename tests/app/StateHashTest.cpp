@@ -59,7 +59,7 @@ struct Pinned {
 // The state of each game after kSeconds. A change here must be explained in the commit that makes it.
 constexpr Pinned kPinned[] = {
     {11, "auto", 0x46c6692e799f3da0},
-    {12, "auto", 0xde9696c5b3199c87},
+    {12, "auto", 0xb3ea22bfc854de3e},
     {3, "idle", 0x1e92e50bdc5f1c78},
 };
 

@@ -1427,7 +1427,7 @@ bool CharacterMover::FloorBelow(const Vec3& centre) {
 }
 
 bool CharacterMover::FloorBelow(const Vec3& centre, SweepHit& hit) {
-    return ProbeGround(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
+    return SweepDown(centre, 4 * kSkin, hit) && IsFloor(hit.normal);
 }
 
 void CharacterMover::ApplyWeight(const std::vector<MoveContact>& contacts) {
