@@ -962,31 +962,6 @@ bool CharacterMover::ProbeGround(const Vec3& centre, float distance, SweepHit& h
 }
 
 namespace {
-// Whether the sphere's sweep plainly misses the shape: it keeps kSure beyond touching all the way.
-// A contestant (a compound) by its parts; capsules and spheres by the distance of the sphere's path
-// to their axis, boxes by SweepBox; anything else is not known to miss.
-bool PlainlyMisses(const btCollisionShape* s, const btTransform& pose, const btVector3& from, btScalar radius,
-                   const btVector3& travel) {
-    if (s->isCompound()) {
-        auto* compound = static_cast<const btCompoundShape*>(s);
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (!PlainlyMisses(compound->getChildShape(i), pose * compound->getChildTransform(i), from,
-                               radius, travel))
-                return false;
-        return true;
-    }
-    Rounded other;
-    if (RoundedOf(s, pose, other)) {
-        btScalar apart = radius + other.radius + kSure;
-        return SegmentDistance2(from, from + travel, other.a, other.b) >= apart * apart;
-    }
-    if (s->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-    btScalar fraction;
-    btVector3 point, normal;
-    return SweepBox(*static_cast<const btBoxShape*>(s), pose, Rounded{from, from, radius}, travel, fraction,
-                    point, normal) == Verdict::Miss;
-}
-
 // One hit worked out from the shapes for NearestHit: the object and the part of it that was met.
 struct ShapeHit {
     btScalar fraction;
@@ -1062,7 +1037,6 @@ bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
         Verdict answer =
             AnswerShape(s, o->getWorldTransform(), -1, o, r, travel, up, floorRise, hits, count, kMostHits);
         if (answer != Verdict::Unsure) continue;
-        if (r.a == r.b && PlainlyMisses(s, o->getWorldTransform(), r.a, r.radius, travel)) continue;
         others.push_back(o);
     }
     if (sure) {
@@ -1100,7 +1074,7 @@ bool NearestHit(const std::vector<const btCollisionObject*>& candidates,
 }
 }  // namespace
 
-bool CharacterMover::Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, bool fromBoxes) {
+bool CharacterMover::Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, bool fromShapes) {
     if (delta.SqrLength() < 1e-12f) return false;
     PhysicsWorld* world = PhysicsWorld::Current();
     btQuaternion q = ToBt(GetTransform().Rotation());
@@ -1112,7 +1086,7 @@ bool CharacterMover::Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, 
     SweepTest(world->BulletWorld(), shape.get(), from, to, cb, hasNearby ? nearby.get() : nullptr,
               &candidates);
     float length = delta.Length();
-    if (fromBoxes)
+    if (fromShapes)
         return NearestHit(candidates, others, shape.get(), from, to, cb, up, FloorRise(), length, hit);
     Narrow(candidates, shape.get(), from, to, cb);
     if (!cb.hasHit()) return false;
@@ -1151,7 +1125,7 @@ void CharacterMover::Remember(bool found, const SweepHit& hit) {
     nextMemo = (nextMemo + 1) % memos.size();
 }
 
-bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes) {
+bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, bool fromShapes) {
     if (distance <= 0) return false;
     // Straight down only the lower cap can meet anything first, so a sphere in its place finds the
     // same hit as the whole capsule, at about half the price of the capsule's support mapping.
@@ -1166,7 +1140,7 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     candidates.clear();
     NearbyObjects* near = hasNearby ? nearby.get() : nullptr;
     // The ground probe outside a move (the controller's, before it moves) gathers for the move.
-    if (!near && fromBoxes && lookAhead > 0) {
+    if (!near && fromShapes && lookAhead > 0) {
         btVector3 lo, hi;
         shape->getAabb(ToBt(GetTransform().Rotation(), centre), lo, hi);
         btVector3 widen(lookAhead, lookAhead, lookAhead);
@@ -1179,10 +1153,10 @@ bool CharacterMover::Down(const Vec3& centre, float distance, SweepHit& hit, boo
     float floorRise = FloorRise();
     const float asked[kQuestion] = {
         bottom.x, bottom.y, bottom.z,           up.x,      up.y,
-        up.z,     distance, probe->getRadius(), floorRise, fromBoxes ? 1.0f : 0.0f};
+        up.z,     distance, probe->getRadius(), floorRise, fromShapes ? 1.0f : 0.0f};
     bool found = false;
     if (Recall(world->BuildStamp(), asked, found, hit)) return found;
-    if (fromBoxes) {
+    if (fromShapes) {
         found = NearestHit(candidates, others, probe.get(), from, to, cb, up, floorRise, distance, hit);
     } else {
         Narrow(candidates, probe.get(), from, to, cb);

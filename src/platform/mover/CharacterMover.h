@@ -87,17 +87,17 @@ public:
     };
     /// Sweeps the capsule from `centre` along `delta`; false when it meets nothing solid.
     bool Sweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
-    /// The same as Sweep, cheaper where static boxes are within reach: a box is answered from its
-    /// shape where that is sure (its face met clearly, or clearly missed), its distance, point and
-    /// normal exact rather than Bullet's estimates (within a few thousandths of them), and only the
-    /// rest is swept; two answers too close to tell apart are swept as ever. The sweeps of Move and
-    /// of a push.
+    /// The same as Sweep, cheaper: boxes, capsules and spheres (the course's blocks, the other
+    /// contestants, the parts of obstacles made of those) are answered from their shapes where that
+    /// is sure (a face or a side met clearly, or clearly missed), the distance, point and normal
+    /// exact rather than Bullet's estimates (within a few thousandths of them), and only the rest is
+    /// swept; two answers too close to tell apart are swept as ever. The sweeps of Move and of a push.
     bool SlideSweep(const Vec3& centre, const Vec3& delta, SweepHit& hit);
     /// The same as Sweep(centre, -up x distance, hit), cheaper: the probe for ground.
     bool SweepDown(const Vec3& centre, float distance, SweepHit& hit);
-    /// SweepDown, cheaper still where static boxes lie below, as SlideSweep answers them: the
-    /// ground probe and the drop at the end of a move. Anything less clear (an edge, a touch, a
-    /// face at the floor angle, a moving floor) is swept as ever.
+    /// SweepDown, cheaper still, answered from the shapes as SlideSweep answers them: the ground
+    /// probe and the drop at the end of a move. Anything less clear (a touch at an edge, a start
+    /// inside, a face at the floor angle, other shapes) is swept as ever.
     bool ProbeGround(const Vec3& centre, float distance, SweepHit& hit);
 
     void DriveStep(Rigidbody& body, float dt) override;
@@ -119,12 +119,12 @@ private:
     bool TryStep(Vec3& centre, const Vec3& horizontal, std::vector<MoveContact>& contacts);
     Vec3 Drop(Vec3 centre, float distance, std::vector<MoveContact>& contacts);
     Vec3 Depenetrate(Vec3 centre);
-    /// SweepDown, or with fromBoxes ProbeGround.
-    bool Down(const Vec3& centre, float distance, SweepHit& hit, bool fromBoxes);
+    /// SweepDown, or with fromShapes ProbeGround.
+    bool Down(const Vec3& centre, float distance, SweepHit& hit, bool fromShapes);
     bool FloorBelow(const Vec3& centre);
     bool FloorBelow(const Vec3& centre, SweepHit& hit);
-    /// Sweep, or with fromBoxes SlideSweep.
-    bool Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, bool fromBoxes);
+    /// Sweep, or with fromShapes SlideSweep.
+    bool Cast(const Vec3& centre, const Vec3& delta, SweepHit& hit, bool fromShapes);
     /// The least rise (the up part of a unit normal) of a floor.
     float FloorRise() const;
     bool RayNormal(const Vec3& origin, const Vec3& direction, float length, Vec3& normal);

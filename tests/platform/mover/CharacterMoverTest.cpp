@@ -573,10 +573,10 @@ INSTANTIATE_TEST_SUITE_P(
 // below moving or turning between two questions must still be seen, by either probe.
 struct ProbeAgainCase {
     const char* name;
-    bool kinematic;  // the floor a kinematic body's box, else a static box
-    bool fromBoxes;  // ProbeGround, else SweepDown
-    float lower;     // how far the floor goes down between the questions
-    float tilt;      // degrees the floor turns about z between them
+    bool kinematic;   // the floor a kinematic body's box, else a static box
+    bool fromShapes;  // ProbeGround, else SweepDown
+    float lower;      // how far the floor goes down between the questions
+    float tilt;       // degrees the floor turns about z between them
 };
 
 class ProbeAgainTest : public PhysicsTestContext, public ::testing::WithParamInterface<ProbeAgainCase> {};
@@ -596,8 +596,8 @@ TEST_P(ProbeAgainTest, AProbeAskedAgainSeesTheFloorWhereItIsNow) {
     SimulateSingleStep();
     auto probe = [&](CharacterMover::SweepHit& hit) {
         m.Prepare();
-        return c.fromBoxes ? m.ProbeGround(m.CapsuleCentre(), 0.5f, hit)
-                           : m.SweepDown(m.CapsuleCentre(), 0.5f, hit);
+        return c.fromShapes ? m.ProbeGround(m.CapsuleCentre(), 0.5f, hit)
+                            : m.SweepDown(m.CapsuleCentre(), 0.5f, hit);
     };
     CharacterMover::SweepHit first, again;
     ASSERT_TRUE(probe(first));
@@ -620,10 +620,10 @@ TEST_P(ProbeAgainTest, AProbeAskedAgainSeesTheFloorWhereItIsNow) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProbeAgainTest,
                          ::testing::Values(ProbeAgainCase{"StaticLoweredSwept", false, false, 0.05f, 0},
-                                           ProbeAgainCase{"StaticLoweredFromBoxes", false, true, 0.05f, 0},
+                                           ProbeAgainCase{"StaticLoweredFromShapes", false, true, 0.05f, 0},
                                            ProbeAgainCase{"StaticTurnedSwept", false, false, 0, 10},
                                            ProbeAgainCase{"KinematicLoweredSwept", true, false, 0.05f, 0},
-                                           ProbeAgainCase{"KinematicTurnedFromBoxes", true, true, 0, 10}),
+                                           ProbeAgainCase{"KinematicTurnedFromShapes", true, true, 0, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The controller probes for ground as its frame begins and then moves; the move takes over what
